@@ -1,0 +1,102 @@
+#include "common/zu_codepage.h"
+
+#include <QStringDecoder>
+#include <cerrno>
+#include <iconv.h>
+
+namespace {
+
+// Owns one iconv descriptor.
+class IconvHandle {
+public:
+    IconvHandle(const char *to, const char *from) : cd_(iconv_open(to, from)) {}
+    ~IconvHandle() { if (valid()) iconv_close(cd_); }
+    IconvHandle(const IconvHandle &) = delete;
+    IconvHandle &operator=(const IconvHandle &) = delete;
+    bool valid() const { return cd_ != reinterpret_cast<iconv_t>(-1); }
+    iconv_t get() const { return cd_; }
+
+private:
+    iconv_t cd_;
+};
+
+// Converts `in` with iconv; where iconv stops at an unconvertible unit it writes `replacement`,
+// skips `unitSize(in, pos)` bytes and goes on, so one bad character never loses the rest.
+template <typename UnitSize>
+QByteArray convert(const char *to, const char *from, const QByteArray &in, const QByteArray &replacement,
+                   UnitSize unitSize)
+{
+    IconvHandle cd(to, from);
+    QByteArray out;
+    if (!cd.valid() || in.isEmpty())
+        return out;
+    out.reserve(in.size() * 2);
+    char buffer[4096];
+    const char *src = in.constData();
+    size_t left = static_cast<size_t>(in.size());
+    while (left > 0) {
+        char *dst = buffer;
+        size_t room = sizeof buffer;
+        size_t rc = iconv(cd.get(), const_cast<char **>(&src), &left, &dst, &room);
+        out.append(buffer, dst - buffer);
+        if (rc != static_cast<size_t>(-1))
+            continue;
+        if (errno == E2BIG)
+            continue;
+        // EILSEQ or EINVAL: replace one unit (or the incomplete tail) and carry on.
+        size_t skip = std::min(left, unitSize(src, left));
+        out.append(replacement);
+        src += skip;
+        left -= skip;
+        iconv(cd.get(), nullptr, nullptr, nullptr, nullptr);
+    }
+    return out;
+}
+
+} // namespace
+
+QByteArray CodePage932Encode(const QString &ArgStr)
+{
+    QByteArray utf16(reinterpret_cast<const char *>(ArgStr.utf16()), ArgStr.size() * 2);
+    // One UTF-16 character is two bytes, a surrogate pair four.
+    auto unit = [](const char *p, size_t left) -> size_t {
+        if (left >= 4) {
+            char16_t u = static_cast<unsigned char>(p[0]) | (static_cast<unsigned char>(p[1]) << 8);
+            char16_t v = static_cast<unsigned char>(p[2]) | (static_cast<unsigned char>(p[3]) << 8);
+            if (QChar::isHighSurrogate(u) && QChar::isLowSurrogate(v))
+                return 4;
+        }
+        return 2;
+    };
+    return convert("CP932", "UTF-16LE", utf16, "?", unit);
+}
+
+QString CodePage932Decode(const QByteArray &ArgBytes)
+{
+    // A lead byte with a bad trail byte loses only itself; the trail byte is tried again.
+    auto unit = [](const char *, size_t) -> size_t { return 1; };
+    QByteArray question("?\0", 2);
+    QByteArray utf16 = convert("UTF-16LE", "CP932", ArgBytes, question, unit);
+    return QString(reinterpret_cast<const QChar *>(utf16.constData()), utf16.size() / 2);
+}
+
+QString CodePage932RoundTrip(const QString &ArgStr)
+{
+    return CodePage932Decode(CodePage932Encode(ArgStr));
+}
+
+bool IsValidUtf8(const QByteArray &ArgBytes)
+{
+    QStringDecoder decoder(QStringConverter::Utf8, QStringConverter::Flag::Stateless);
+    (void)decoder.decode(ArgBytes);
+    return !decoder.hasError();
+}
+
+QString DecodeSystemText(const QByteArray &ArgBytes)
+{
+    if (ArgBytes.startsWith("\xEF\xBB\xBF"))
+        return QString::fromUtf8(ArgBytes.mid(3));
+    if (IsValidUtf8(ArgBytes))
+        return QString::fromUtf8(ArgBytes);
+    return CodePage932Decode(ArgBytes);
+}

@@ -1,0 +1,16 @@
+#pragma once
+// The common library: every routine a window calls by its Zu_ name, one header to include.
+#include "common/zu_codepage.h"
+#include "common/zu_init.h"
+#include "common/zu_ini.h"
+#include "common/zu_msg.h"
+#include "common/zu_statusbar.h"
+#include "common/zu_window.h"
+#include "common/zu_strings.h"
+#include "common/zu_quote.h"
+#include "common/zu_henkanj.h"
+#include "common/zu_textfile.h"
+#include "common/zu_encodedetect.h"
+#include "common/zu_dates.h"
+#include "common/zu_numbers.h"
+#include "common/zu_forms.h"

@@ -1,0 +1,159 @@
+#include "common/zu_ini.h"
+#include "common/zu_codepage.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QMessageBox>
+#include <QSaveFile>
+#include <QStringList>
+
+namespace {
+
+QStringList readLines(const QString &path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return {};
+    QString text = DecodeSystemText(file.readAll());
+    text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+    QStringList lines = text.split(QLatin1Char('\n'));
+    if (!lines.isEmpty() && lines.last().isEmpty())
+        lines.removeLast();
+    return lines;
+}
+
+// The section named by a "[name]" line, or a null string for any other line.
+QString sectionOf(const QString &line)
+{
+    QString t = line.trimmed();
+    if (t.size() >= 2 && t.startsWith(QLatin1Char('[')) && t.endsWith(QLatin1Char(']')))
+        return t.mid(1, t.size() - 2).trimmed();
+    return QString();
+}
+
+bool keyMatches(const QString &line, const QString &key)
+{
+    int eq = line.indexOf(QLatin1Char('='));
+    return eq >= 0 && line.left(eq).trimmed().compare(key.trimmed(), Qt::CaseInsensitive) == 0;
+}
+
+bool sameName(const QString &a, const QString &b)
+{
+    return a.compare(b.trimmed(), Qt::CaseInsensitive) == 0;
+}
+
+// Finds the key's line within the section: index of the line, and the index where the section ends.
+struct Place {
+    int sectionLine = -1;
+    int sectionEnd = -1;
+    int keyLine = -1;
+};
+
+Place locate(const QStringList &lines, const QString &section, const QString &key)
+{
+    Place place;
+    for (int i = 0; i < lines.size(); ++i) {
+        QString name = sectionOf(lines[i]);
+        if (!name.isNull()) {
+            if (place.sectionLine >= 0)
+                break;
+            if (sameName(name, section)) {
+                place.sectionLine = i;
+                place.sectionEnd = i + 1;
+            }
+            continue;
+        }
+        if (place.sectionLine < 0)
+            continue;
+        if (!lines[i].trimmed().isEmpty())
+            place.sectionEnd = i + 1;
+        if (place.keyLine < 0 && keyMatches(lines[i], key))
+            place.keyLine = i;
+    }
+    return place;
+}
+
+bool writeLines(const QString &path, const QStringList &lines)
+{
+    QString text;
+    for (const QString &line : lines)
+        text += line + QStringLiteral("\r\n");
+    return Zu_WriteFileAtomic(path, CodePage932Encode(text));
+}
+
+// The probe: an empty ".tmp" file beside the settings file shows the folder can be written.
+bool probeWritable(const QString &iniPath)
+{
+    QFileInfo info(iniPath);
+    QString probe = info.dir().filePath(info.completeBaseName() + QStringLiteral(".tmp"));
+    if (!QFileInfo::exists(probe) && !QDir().mkpath(info.absolutePath())) {
+        QMessageBox::warning(nullptr, QString(),
+                             QStringLiteral("指定されたファイルにアクセスできません(") + probe + QStringLiteral(")"));
+        return false;
+    }
+    QFile file(probe);
+    if (!file.open(QIODevice::Append))
+        return false;
+    file.close();
+    return QFile::remove(probe) || !QFileInfo::exists(probe);
+}
+
+} // namespace
+
+QString Zu_GetIni(const QString &ArgIniFileID, const QString &ArgItem1, const QString &ArgItem2,
+                  const QString &ArgDef)
+{
+    const QStringList lines = readLines(ArgIniFileID);
+    Place place = locate(lines, ArgItem1, ArgItem2);
+    if (place.keyLine < 0)
+        return ArgDef;
+    const QString &line = lines[place.keyLine];
+    return line.mid(line.indexOf(QLatin1Char('=')) + 1);
+}
+
+bool Zu_PutIni(const QString &ArgIniFileID, const QString &ArgItem1, const QString &ArgItem2,
+               const QString &ArgItem)
+{
+    if (ArgItem.contains(QLatin1Char('\r')) || ArgItem.contains(QLatin1Char('\n'))
+        || ArgItem2.contains(QLatin1Char('=')) || ArgItem2.trimmed().isEmpty())
+        return false;
+    if (!probeWritable(ArgIniFileID))
+        return false;
+    QStringList lines = readLines(ArgIniFileID);
+    Place place = locate(lines, ArgItem1, ArgItem2);
+    const QString entry = ArgItem2 + QLatin1Char('=') + ArgItem;
+    if (place.keyLine >= 0) {
+        lines[place.keyLine] = entry;
+    } else if (place.sectionLine >= 0) {
+        lines.insert(place.sectionEnd, entry);
+    } else {
+        if (!lines.isEmpty() && !lines.last().trimmed().isEmpty())
+            lines.append(QString());
+        lines.append(QLatin1Char('[') + ArgItem1 + QLatin1Char(']'));
+        lines.append(entry);
+    }
+    return writeLines(ArgIniFileID, lines);
+}
+
+bool Zu_DelIni(const QString &ArgIniFileID, const QString &ArgItem1, const QString &ArgItem2)
+{
+    QStringList lines = readLines(ArgIniFileID);
+    Place place = locate(lines, ArgItem1, ArgItem2);
+    if (place.keyLine < 0)
+        return true;
+    lines.removeAt(place.keyLine);
+    return writeLines(ArgIniFileID, lines);
+}
+
+bool Zu_WriteFileAtomic(const QString &ArgPath, const QByteArray &ArgBytes)
+{
+    QSaveFile file(ArgPath);
+    if (!file.open(QIODevice::WriteOnly))
+        return false;
+    if (file.write(ArgBytes) != ArgBytes.size()) {
+        file.cancelWriting();
+        return false;
+    }
+    return file.commit();
+}

@@ -1,0 +1,12 @@
+#pragma once
+#include <QString>
+
+class QWidget;
+
+// The version tag of the system and of the copy and compare windows.
+inline const QString GVemraComCns_Version = QStringLiteral("V0.9ADB");
+inline const QString GVemraComCns_CopyVersion = QStringLiteral("V0.8B");
+
+// Unless the caption already ends with the tag: moves the window to the top-left corner of the
+// work area and appends a blank and the tag to its caption.
+void Zu_CaptionAndPlace(QWidget *ArgForm, const QString &ArgTag);

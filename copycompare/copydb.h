@@ -1,0 +1,10 @@
+#pragma once
+#include <QDialog>
+
+class TFormCopyDB : public QDialog {
+    Q_OBJECT
+public:
+    explicit TFormCopyDB(QWidget *parent = nullptr);
+};
+
+extern TFormCopyDB *FormCopyDB;
