@@ -4,6 +4,7 @@
 #include "common/zu_init.h"
 #include "common/zu_ini.h"
 #include "common/zu_msg.h"
+#include "common/zu_msgbox.h"
 #include "common/zu_statusbar.h"
 #include "common/zu_window.h"
 #include "common/zu_strings.h"
