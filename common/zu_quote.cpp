@@ -1,5 +1,26 @@
 #include "common/zu_quote.h"
 
+namespace {
+
+QString enclose(const QString &text, QChar quote)
+{
+    QString doubled = text;
+    doubled.replace(quote, QString(2, quote));
+    return quote + doubled + quote;
+}
+
+} // namespace
+
+QString Zu_AddDQ(const QString &ArgStr)
+{
+    return enclose(ArgStr, QLatin1Char('"'));
+}
+
+QString Zu_AddSQ(const QString &ArgStr)
+{
+    return enclose(ArgStr, QLatin1Char('\''));
+}
+
 QString Zu_DelDQ(const QString &ArgStr)
 {
     if (!ArgStr.startsWith(QLatin1Char('"')))
@@ -18,4 +39,12 @@ QString Zu_DelDQ(const QString &ArgStr)
         out += text[i];
     }
     return out;
+}
+
+QString Zu_DelSQ(const QString &ArgStr)
+{
+    if (ArgStr.size() < 2 || !ArgStr.startsWith(QLatin1Char('\'')))
+        return ArgStr;
+    const qsizetype last = ArgStr.lastIndexOf(QLatin1Char('\''));
+    return last <= 1 ? QString() : ArgStr.mid(1, last - 1);
 }
