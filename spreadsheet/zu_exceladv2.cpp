@@ -1,0 +1,300 @@
+#include "spreadsheet/zu_exceladv2.h"
+
+#include "spreadsheet/zue_pagetext.h"
+
+#include <QDate>
+#include <QDateTime>
+#include <QTime>
+#include <algorithm>
+#include <cmath>
+#include <optional>
+
+std::unique_ptr<ZueWorkBook> Zue_WorkBook;
+QString Zue_FileName;
+bool Zue_OpenFlg = false;
+QString Zue_DefFontName;
+double Zue_DefFontSize = 0;
+
+namespace {
+
+QString lastError;
+
+// Largest magnitude up to which every integer is exact in a workbook's numbers.
+constexpr qint64 CnsExactIntMax = qint64(1) << 53;
+constexpr int CnsWidthMin = 1;
+constexpr int CnsWidthMax = 50;
+// The highest border style Excel knows.
+constexpr int CnsLineStyleMax = 13;
+
+ZueWorkBook *openBook()
+{
+    return Zue_WorkBook && Zue_WorkBook->isOpen() ? Zue_WorkBook.get() : nullptr;
+}
+
+bool insideSheet(int ArgRow, int ArgCol)
+{
+    return ArgRow >= 0 && ArgRow < CnsZueMaxRows && ArgCol >= 0 && ArgCol < CnsZueMaxCols;
+}
+
+// The workbook is written as .xlsx; a name meant for the old format gets the new extension.
+QString xlsxFileName(const QString &ArgFileName)
+{
+    if (ArgFileName.endsWith(QLatin1String(".xlsx"), Qt::CaseInsensitive))
+        return ArgFileName;
+    if (ArgFileName.endsWith(QLatin1String(".xls"), Qt::CaseInsensitive))
+        return ArgFileName.chopped(4) + QLatin1String(".xlsx");
+    return ArgFileName + QLatin1String(".xlsx");
+}
+
+// The day number Excel gives the date; none for dates it cannot show (before 1900).
+std::optional<double> excelDay(QDate ArgDate)
+{
+    static const QDate first(1900, 1, 1);
+    static const QDate afterFalseLeapDay(1900, 3, 1);
+    static const QDate epoch(1899, 12, 30);
+    if (!ArgDate.isValid() || ArgDate < first || ArgDate.year() > 9999)
+        return std::nullopt;
+    double days = double(epoch.daysTo(ArgDate));
+    // Excel counts a 29 February 1900 that never was, so its earlier days are one lower.
+    if (ArgDate < afterFalseLeapDay)
+        days -= 1;
+    return days;
+}
+
+double dayFraction(QTime ArgTime)
+{
+    return ArgTime.msecsSinceStartOfDay() / 86400000.0;
+}
+
+// Applies a style change to the rectangle of the current sheet.
+void restyle(int ArgStRow, int ArgStCol, int ArgEndRow, int ArgEndCol, const std::function<void(ZueStyle &)> &ArgChange)
+{
+    ZueWorkBook *book = openBook();
+    const auto rect = ZueClipRect(ArgStRow, ArgStCol, ArgEndRow, ArgEndCol);
+    if (book && rect)
+        book->restyle(*rect, ArgChange);
+}
+
+} // namespace
+
+void Zue_Open(QObject *AOwner)
+{
+    Q_UNUSED(AOwner);
+    Zue_WorkBook = std::make_unique<ZueWorkBook>();
+    Zue_OpenFlg = false;
+}
+
+void Zue_BookCreate()
+{
+    if (!Zue_WorkBook)
+        return;
+    Zue_FileName = xlsxFileName(Zue_FileName);
+    Zue_WorkBook->create(Zue_FileName, Zue_DefFontName, Zue_DefFontSize);
+    Zue_OpenFlg = true;
+}
+
+bool Zue_ChangeOrMakeSheet(int ArgPage, const QString &ArgSheetName)
+{
+    ZueWorkBook *book = openBook();
+    if (!book || ArgPage < 0)
+        return false;
+    if (ArgPage < book->sheetCount()) {
+        book->select(ArgPage);
+        return Zue_SetSheetName(ArgSheetName);
+    }
+    return Zue_MakeSheet(ArgSheetName);
+}
+
+bool Zue_ChangeSheet(const QString &ArgSheet)
+{
+    ZueWorkBook *book = openBook();
+    const int index = book ? book->findSheet(ArgSheet) : -1;
+    if (index < 0)
+        return false;
+    book->select(index);
+    return true;
+}
+
+bool Zue_SetSheetName(const QString &ArgSheet)
+{
+    ZueWorkBook *book = openBook();
+    if (!book)
+        return false;
+    book->renameCurrent(ArgSheet);
+    return true;
+}
+
+bool Zue_MakeSheet(const QString &ArgSheet)
+{
+    ZueWorkBook *book = openBook();
+    if (!book)
+        return false;
+    book->addSheet(ArgSheet);
+    return true;
+}
+
+bool Zue_SetCellsValue(int ArgRow, int ArgCol, const QVariant &ArgValue)
+{
+    ZueWorkBook *book = openBook();
+    if (!book || !insideSheet(ArgRow, ArgCol))
+        return false;
+    ZueSheet &sheet = book->current();
+    std::optional<double> number;
+    ZueKind kind = ZueKind::Number;
+    switch (ArgValue.typeId()) {
+    case QMetaType::Bool:
+        sheet.setBool(ArgRow, ArgCol, ArgValue.toBool());
+        return true;
+    case QMetaType::Int:
+    case QMetaType::Short:
+    case QMetaType::Long:
+    case QMetaType::LongLong:
+        if (const qint64 value = ArgValue.toLongLong(); value >= -CnsExactIntMax && value <= CnsExactIntMax)
+            number = double(value);
+        break;
+    case QMetaType::UInt:
+    case QMetaType::UShort:
+    case QMetaType::ULong:
+    case QMetaType::ULongLong:
+        if (const quint64 value = ArgValue.toULongLong(); value <= quint64(CnsExactIntMax))
+            number = double(value);
+        break;
+    case QMetaType::Double:
+    case QMetaType::Float:
+        if (const double value = ArgValue.toDouble(); std::isfinite(value))
+            number = value;
+        break;
+    case QMetaType::QDate:
+        number = excelDay(ArgValue.toDate());
+        kind = ZueKind::Date;
+        break;
+    case QMetaType::QDateTime: {
+        const QDateTime value = ArgValue.toDateTime();
+        if (const auto day = excelDay(value.date()))
+            number = *day + dayFraction(value.time());
+        kind = ZueKind::DateTime;
+        break;
+    }
+    case QMetaType::QTime:
+        if (const QTime value = ArgValue.toTime(); value.isValid())
+            number = dayFraction(value);
+        kind = ZueKind::Time;
+        break;
+    default:
+        break;
+    }
+    if (number)
+        sheet.setNumber(ArgRow, ArgCol, *number, kind);
+    else if (ArgValue.isNull())
+        sheet.clearValue(ArgRow, ArgCol);
+    else
+        sheet.setText(ArgRow, ArgCol, ArgValue.toString());
+    return true;
+}
+
+bool Zue_SetCellsFormula(int ArgRow, int ArgCol, const QString &ArgFormula)
+{
+    ZueWorkBook *book = openBook();
+    if (!book || !insideSheet(ArgRow, ArgCol))
+        return false;
+    book->current().setText(ArgRow, ArgCol, ArgFormula, ZueKind::Formula);
+    return true;
+}
+
+bool Zue_SetCellsLink(int ArgRow, int ArgCol, const QString &ArgSheet, const QString &ArgCaption)
+{
+    ZueWorkBook *book = openBook();
+    if (!book)
+        return false;
+    // A text constant in a formula holds at most 255 characters.
+    constexpr int CnsFormulaTextMax = 255;
+    QString caption = ArgCaption.left(CnsFormulaTextMax);
+    if (caption.size() > 0 && caption.back().isHighSurrogate())
+        caption.chop(1);
+    QString sheet = book->linkSheetName(ArgSheet);
+    sheet.replace(u'\'', QLatin1String("''"));
+    caption.replace(u'"', QLatin1String("\"\""));
+    return Zue_SetCellsFormula(ArgRow, ArgCol, QStringLiteral("=HYPERLINK(\"#'%1'!A1\",\"%2\")").arg(sheet, caption));
+}
+
+void Zue_SetColumnWidth(int ArgCol, int ArgMojiSu)
+{
+    ZueWorkBook *book = openBook();
+    if (book && insideSheet(0, ArgCol))
+        book->current().colWidths[ArgCol] = std::clamp(ArgMojiSu, CnsWidthMin, CnsWidthMax);
+}
+
+void Zue_SetFormat(int ArgStRow, int ArgStCol, int ArgEndRow, int ArgEndCol, const QString &ArgFormat)
+{
+    ZueWorkBook *book = openBook();
+    if (!book)
+        return;
+    const std::uint32_t numFmt = book->styles().numFmtIndex(ArgFormat);
+    restyle(ArgStRow, ArgStCol, ArgEndRow, ArgEndCol, [numFmt](ZueStyle &style) { style.numFmt = numFmt; });
+}
+
+void Zue_SetLineX(int ArgStRow, int ArgStCol, int ArgEndRow, int ArgEndCol, int ArgLine)
+{
+    const int lineStyle = (ArgLine >> 24) & 0xFF;
+    if (lineStyle > CnsLineStyleMax)
+        return;
+    const auto line = std::uint8_t(lineStyle);
+    restyle(ArgStRow, ArgStCol, ArgEndRow, ArgEndCol, [line](ZueStyle &style) {
+        style.top = style.bottom = style.left = style.right = line;
+    });
+}
+
+void Zue_SetAlignment(int ArgStRow, int ArgStCol, int ArgEndRow, int ArgEndCol, int ArgMode)
+{
+    static constexpr ZueAlign aligns[] = {ZueAlign::General, ZueAlign::Left, ZueAlign::Center, ZueAlign::Right};
+    constexpr int CnsFirstMode = 20;
+    const int index = ArgMode - CnsFirstMode;
+    if (index < 0 || index >= int(std::size(aligns)))
+        return;
+    const ZueAlign align = aligns[index];
+    restyle(ArgStRow, ArgStCol, ArgEndRow, ArgEndCol, [align](ZueStyle &style) { style.align = align; });
+}
+
+void Zue_SetSetMargin(int ArgLeft, int ArgRight, int ArgTop, int ArgBottom)
+{
+    if (ZueWorkBook *book = openBook())
+        book->current().margins = std::array<int, 4>{ArgLeft, ArgRight, ArgTop, ArgBottom};
+}
+
+void Zue_SheetHeader(const QString &ArgLeft, const QString &ArgCenter, const QString &ArgRight)
+{
+    if (ZueWorkBook *book = openBook())
+        book->current().header = Zue_PageText(ArgLeft, ArgCenter, ArgRight);
+}
+
+void Zue_SheetFooter(const QString &ArgLeft, const QString &ArgCenter, const QString &ArgRight)
+{
+    if (ZueWorkBook *book = openBook())
+        book->current().footer = Zue_PageText(ArgLeft, ArgCenter, ArgRight);
+}
+
+bool Zue_BookSave()
+{
+    ZueWorkBook *book = openBook();
+    if (!book) {
+        lastError = QStringLiteral("*E:保存するワークブックがありません。");
+        return false;
+    }
+    QString reason;
+    const bool saved = ZueWriteXlsx(*book, reason);
+    lastError = saved ? QString() : QStringLiteral("*E:ワークブックを保存できません。%1 (%2)").arg(book->fileName(), reason);
+    book->discard();
+    Zue_OpenFlg = false;
+    return saved;
+}
+
+const QString &Zue_LastError()
+{
+    return lastError;
+}
+
+void Zue_Close()
+{
+    Zue_WorkBook.reset();
+    Zue_OpenFlg = false;
+}

@@ -1,0 +1,81 @@
+#include "spreadsheet/zue_workbook.h"
+
+#include "spreadsheet/zue_names.h"
+
+#include <unordered_map>
+
+void ZueWorkBook::create(const QString &ArgFileName, const QString &ArgFontName, double ArgFontSize)
+{
+    discard();
+    m_open = true;
+    m_fileName = ArgFileName;
+    m_fontName = ArgFontName;
+    m_fontSize = ArgFontSize;
+    m_sheets.emplace_back(QStringLiteral("Sheet1"), QStringLiteral("Sheet1"));
+}
+
+void ZueWorkBook::discard()
+{
+    m_open = false;
+    m_fileName.clear();
+    m_fontName.clear();
+    m_fontSize = 0;
+    m_sheets.clear();
+    m_current = 0;
+    m_styles = ZueStyleTable();
+}
+
+QStringList ZueWorkBook::namesBut(int ArgIndex) const
+{
+    QStringList names;
+    for (int i = 0; i < sheetCount(); ++i) {
+        if (i != ArgIndex)
+            names.append(m_sheets[size_t(i)].name);
+    }
+    return names;
+}
+
+void ZueWorkBook::renameCurrent(const QString &ArgName)
+{
+    ZueSheet &sheet = current();
+    sheet.name = Zue_UniqueSheetName(ArgName, namesBut(m_current));
+    sheet.requested = ArgName;
+}
+
+void ZueWorkBook::addSheet(const QString &ArgName)
+{
+    m_sheets.emplace_back(Zue_UniqueSheetName(ArgName, namesBut(-1)), ArgName);
+    m_current = sheetCount() - 1;
+}
+
+int ZueWorkBook::findSheet(const QString &ArgName) const
+{
+    for (int i = 0; i < sheetCount(); ++i) {
+        const ZueSheet &sheet = m_sheets[size_t(i)];
+        if (sheet.requested == ArgName || sheet.name == ArgName)
+            return i;
+    }
+    return -1;
+}
+
+QString ZueWorkBook::linkSheetName(const QString &ArgName) const
+{
+    const int index = findSheet(ArgName);
+    return index < 0 ? Zue_ValidSheetName(ArgName) : m_sheets[size_t(index)].name;
+}
+
+void ZueWorkBook::restyle(const ZueRect &ArgRect, const std::function<void(ZueStyle &)> &ArgChange)
+{
+    // One change meets few distinct styles; remembering their results spares a table look-up per cell.
+    std::unordered_map<std::uint32_t, std::uint32_t> changed;
+    current().restyle(ArgRect, [&](std::uint32_t ArgOld) {
+        const auto found = changed.find(ArgOld);
+        if (found != changed.end())
+            return found->second;
+        ZueStyle style = m_styles.at(ArgOld);
+        ArgChange(style);
+        const std::uint32_t index = m_styles.intern(style, ArgOld);
+        changed.emplace(ArgOld, index);
+        return index;
+    });
+}
