@@ -1,0 +1,82 @@
+#pragma once
+// What each database client implements for the layer, and the registry that picks one by the
+// mapping of the connection string. Only the layer and backend tests include this header.
+#include "dbaccess/db_rowstore.h"
+#include "dbaccess/zu_fieldtype.h"
+
+#include <QByteArray>
+#include <QList>
+#include <QMap>
+#include <QString>
+#include <QStringList>
+#include <functional>
+#include <memory>
+#include <vector>
+
+// A column of a result as the backend reports it.
+struct DbColumnInfo {
+    QString name;
+    TFieldType type = ftUnknown;
+    int size = 0;
+    int displayWidth = 10;
+    bool readOnly = false;
+    bool indexField = false; // member of the primary key or of a unique index
+    bool keyField = false;   // member of the primary key: finds the row when posting
+};
+
+// A value bound to a statement: UTF-8 text (raw bytes for binary types) or null.
+struct DbValue {
+    TFieldType type = ftUnknown;
+    QByteArray text;
+    bool null = true;
+};
+
+// An open result that hands its rows over in chunks.
+class DbCursor {
+public:
+    virtual ~DbCursor() = default;
+    virtual const QList<DbColumnInfo> &columns() const = 0;
+    // Appends up to maxRows rows to store; false once the result has no rows left.
+    virtual bool fetch(DbRowStore &store, qint64 maxRows) = 0;
+};
+
+// The connection string mapped to a backend: key is the row of the mapping ("sqlite", "postgresql",
+// "odbc", "oracle", "sqlserver", "access"); props holds the string's pairs with upper-case keys;
+// odbc is the driver manager's connection string for the ODBC rows.
+struct DbTarget {
+    QString key;
+    QMap<QString, QString> props;
+    QString odbc;
+};
+
+class DbBackend {
+public:
+    virtual ~DbBackend() = default;
+    // True when placeholders are numbered ($1, $2: one per name), false for "?" per occurrence.
+    virtual bool numberedPlaceholders() const = 0;
+    // maxRows > 0 stops the result after that many rows on the server's side.
+    virtual std::unique_ptr<DbCursor> open(const QString &sql, const std::vector<DbValue> &params,
+                                           qint64 maxRows) = 0;
+    // Rows affected, or -1 when the statement reports none.
+    virtual qint64 execute(const QString &sql, const std::vector<DbValue> &params) = 0;
+    virtual QStringList tableNames(bool systemTables) = 0;
+    virtual QString version() = 0;
+    virtual QString quoteIdentifier(const QString &name) const = 0;
+    // A transaction for one posting (a savepoint when one is already open).
+    virtual void begin() = 0;
+    virtual void commit() = 0;
+    virtual void rollback() = 0;
+};
+
+using DbBackendFactory = std::function<std::unique_ptr<DbBackend>(const DbTarget &)>;
+
+// Replaces the factory for a mapping key; the built-in backends are registered on first use.
+void DbRegisterBackend(const QString &key, DbBackendFactory factory);
+DbBackendFactory DbFindBackend(const QString &key);
+
+// Seconds that a first connect may take before it fails.
+int DbConnectTimeoutSeconds();
+
+std::unique_ptr<DbBackend> DbCreateSqliteBackend(const DbTarget &target);
+std::unique_ptr<DbBackend> DbCreatePostgresBackend(const DbTarget &target);
+std::unique_ptr<DbBackend> DbCreateOdbcBackend(const DbTarget &target);

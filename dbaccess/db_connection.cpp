@@ -1,0 +1,245 @@
+#include "dbaccess/db_connection.h"
+
+#include "dbaccess/db_backend.h"
+#include "dbaccess/db_dataset.h"
+
+#include "common/zu_ini.h"
+
+#include <QHash>
+
+namespace {
+
+QString g_settingsFile;
+int g_connectTimeout = 10;
+
+QHash<QString, DbBackendFactory> &registry()
+{
+    static QHash<QString, DbBackendFactory> factories = {
+        {QStringLiteral("sqlite"), DbCreateSqliteBackend},
+        {QStringLiteral("postgresql"), DbCreatePostgresBackend},
+        {QStringLiteral("odbc"), DbCreateOdbcBackend},
+        {QStringLiteral("oracle"), DbCreateOdbcBackend},
+        {QStringLiteral("sqlserver"), DbCreateOdbcBackend},
+        {QStringLiteral("access"), DbCreateOdbcBackend},
+    };
+    return factories;
+}
+
+// A value for an ODBC connection string: in braces when it holds a separator.
+QString odbcValue(const QString &value)
+{
+    if (value.contains(QLatin1Char(';')) || value.contains(QLatin1Char('{')) || value.contains(QLatin1Char('}'))
+        || value != value.trimmed())
+        return QLatin1Char('{') + QString(value).replace(QLatin1String("}"), QLatin1String("}}")) + QLatin1Char('}');
+    return value;
+}
+
+QString driverSetting(const QString &key, const QString &def)
+{
+    if (g_settingsFile.isEmpty())
+        return def;
+    const QString value = Zu_GetIni(g_settingsFile, QStringLiteral("Providers"), key, def);
+    return value.isEmpty() ? def : value;
+}
+
+} // namespace
+
+void DbRegisterBackend(const QString &key, DbBackendFactory factory)
+{
+    registry().insert(key, std::move(factory));
+}
+
+DbBackendFactory DbFindBackend(const QString &key)
+{
+    return registry().value(key);
+}
+
+int DbConnectTimeoutSeconds()
+{
+    return g_connectTimeout;
+}
+
+QList<QPair<QString, QString>> DbParseConnectionString(const QString &text)
+{
+    QList<QPair<QString, QString>> pairs;
+    qsizetype i = 0;
+    const qsizetype n = text.size();
+    while (i < n) {
+        const qsizetype eq = text.indexOf(QLatin1Char('='), i);
+        const qsizetype semi = text.indexOf(QLatin1Char(';'), i);
+        if (eq < 0 || (semi >= 0 && semi < eq)) { // a part without "=": nothing to keep
+            if (semi < 0)
+                break;
+            i = semi + 1;
+            continue;
+        }
+        const QString key = text.mid(i, eq - i).trimmed().toUpper();
+        qsizetype j = eq + 1;
+        while (j < n && text[j].isSpace())
+            ++j;
+        QString value;
+        if (j < n && (text[j] == QLatin1Char('"') || text[j] == QLatin1Char('\''))) {
+            const QChar quote = text[j++];
+            while (j < n) {
+                if (text[j] == quote) {
+                    if (j + 1 < n && text[j + 1] == quote) {
+                        value += quote;
+                        j += 2;
+                        continue;
+                    }
+                    ++j;
+                    break;
+                }
+                value += text[j++];
+            }
+            const qsizetype end = text.indexOf(QLatin1Char(';'), j);
+            i = end < 0 ? n : end + 1;
+        } else {
+            const qsizetype end = text.indexOf(QLatin1Char(';'), j);
+            value = text.mid(j, (end < 0 ? n : end) - j).trimmed();
+            i = end < 0 ? n : end + 1;
+        }
+        if (!key.isEmpty())
+            pairs.append({key, value});
+    }
+    return pairs;
+}
+
+DbTarget DbMapConnectionString(const QString &text)
+{
+    DbTarget target;
+    const auto pairs = DbParseConnectionString(text);
+    for (const auto &pair : pairs)
+        target.props.insert(pair.first, pair.second);
+    const QString provider = target.props.value(QStringLiteral("PROVIDER")).toUpper();
+    const QString driver = target.props.value(QStringLiteral("DRIVER")).toUpper();
+    const QString upper = text.toUpper();
+    const QString source = target.props.value(QStringLiteral("DATA SOURCE"));
+    const QString user = target.props.value(QStringLiteral("USER ID"));
+    const QString password = target.props.value(QStringLiteral("PASSWORD"));
+    auto driverPart = [](const QString &name) {
+        return QStringLiteral("Driver={") + QString(name).replace(QLatin1String("}"), QLatin1String("}}"))
+            + QLatin1Char('}');
+    };
+    auto loginPart = [&] {
+        return QStringLiteral(";UID=") + odbcValue(user) + QStringLiteral(";PWD=") + odbcValue(password);
+    };
+
+    if (provider.startsWith(QLatin1String("MSDASQL"))) { // an ODBC source of any product, PostgreSQL too
+        target.key = QStringLiteral("odbc");
+        QStringList parts;
+        for (const auto &pair : pairs) {
+            if (pair.first != QLatin1String("PROVIDER"))
+                parts << pair.first + QLatin1Char('=') + odbcValue(pair.second);
+        }
+        target.odbc = parts.join(QLatin1Char(';'));
+    } else if (provider.startsWith(QLatin1String("SQLITE")) || driver.startsWith(QLatin1String("SQLITE"))) {
+        target.key = QStringLiteral("sqlite");
+    } else if (upper.contains(QLatin1String("POSTGRE"))) {
+        target.key = QStringLiteral("postgresql");
+    } else if (provider.contains(QLatin1String("ORAOLEDB")) || provider.contains(QLatin1String("MSDAORA"))) {
+        target.key = QStringLiteral("oracle");
+        target.odbc = driverPart(driverSetting(QStringLiteral("Oracle"), QStringLiteral("Oracle")))
+            + QStringLiteral(";DBQ=") + odbcValue(source) + loginPart();
+    } else if (provider.startsWith(QLatin1String("SQLOLEDB")) || provider.startsWith(QLatin1String("SQLNCLI"))
+               || provider.startsWith(QLatin1String("MSOLEDBSQL"))) {
+        target.key = QStringLiteral("sqlserver");
+        target.odbc = driverPart(driverSetting(QStringLiteral("SQLServer"), QStringLiteral("ODBC Driver 18 for SQL Server")))
+            + QStringLiteral(";Server=") + odbcValue(source) + QStringLiteral(";Database=")
+            + odbcValue(target.props.value(QStringLiteral("INITIAL CATALOG"))) + loginPart();
+    } else if (provider.startsWith(QLatin1String("MICROSOFT.JET")) || provider.startsWith(QLatin1String("MICROSOFT.ACE"))) {
+        target.key = QStringLiteral("access");
+        target.odbc = driverPart(driverSetting(QStringLiteral("Access"), QStringLiteral("MDBTools")))
+            + QStringLiteral(";DBQ=") + odbcValue(source);
+    } else {
+        throw DbError(DbError::Ado, QStringLiteral("接続文字列に対応するデータベースがありません (Provider=%1)")
+                                        .arg(target.props.value(QStringLiteral("PROVIDER"))));
+    }
+    return target;
+}
+
+DbConnection::DbConnection(QObject *parent) : QObject(parent) {}
+
+DbConnection::~DbConnection()
+{
+    close();
+}
+
+void DbConnection::setSettingsFile(const QString &path)
+{
+    g_settingsFile = path;
+}
+
+QString DbConnection::settingsFile()
+{
+    return g_settingsFile;
+}
+
+void DbConnection::setConnectTimeout(int seconds)
+{
+    g_connectTimeout = seconds;
+}
+
+void DbConnection::setConnectionString(const QString &text)
+{
+    if (text != m_connectionString)
+        close();
+    m_connectionString = text;
+}
+
+void DbConnection::setConnected(bool connected)
+{
+    if (connected == this->connected())
+        return;
+    if (!connected) {
+        // Datasets first: their results may hold the backend's handles.
+        const auto datasets = m_datasets;
+        for (const QPointer<DbDataset> &dataset : datasets) {
+            if (dataset)
+                dataset->close();
+        }
+        m_backend.reset();
+        return;
+    }
+    if (m_connectionString.trimmed().isEmpty())
+        throw DbError(DbError::Ado, QStringLiteral("接続文字列が空です"));
+    const DbTarget target = DbMapConnectionString(m_connectionString);
+    const DbBackendFactory factory = DbFindBackend(target.key);
+    if (!factory)
+        throw DbError(DbError::Ado, QStringLiteral("接続先 %1 を扱う部品がありません").arg(target.key));
+    m_backend = factory(target);
+}
+
+QStringList DbConnection::getTableNames(bool systemTables)
+{
+    return backend().tableNames(systemTables);
+}
+
+QString DbConnection::version()
+{
+    return backend().version();
+}
+
+qint64 DbConnection::execute(const QString &sql)
+{
+    return backend().execute(sql, {});
+}
+
+DbBackend &DbConnection::backend()
+{
+    if (!m_backend)
+        throw DbError(DbError::Ado, QStringLiteral("データベースに接続されていません"));
+    return *m_backend;
+}
+
+void DbConnection::attach(DbDataset *dataset)
+{
+    if (!m_datasets.contains(dataset))
+        m_datasets.append(dataset);
+}
+
+void DbConnection::detach(DbDataset *dataset)
+{
+    m_datasets.removeAll(dataset);
+    m_datasets.removeAll(nullptr);
+}

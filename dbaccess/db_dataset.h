@@ -1,0 +1,201 @@
+#pragma once
+// Queries and tables over a DbConnection: statements with named parameters, rows fetched in
+// chunks into a compact store, fields, navigation and posting of single rows.
+#include "dbaccess/db_backend.h"
+#include "dbaccess/db_connection.h"
+#include "dbaccess/db_error.h"
+#include "dbaccess/db_rowstore.h"
+#include "dbaccess/zu_fieldtype.h"
+
+#include <QObject>
+#include <QPointer>
+#include <QString>
+#include <QStringList>
+#include <QVariant>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <vector>
+
+class DbDataset;
+
+// A parameter of a query, found by name.
+class DbParam {
+public:
+    explicit DbParam(const QString &name) : m_name(name) {}
+    QString name() const { return m_name; }
+    TFieldType dataType() const { return m_type; }
+    void setDataType(TFieldType type) { m_type = type; }
+    void setAsString(const QString &text) { m_value = text; }
+    void setNull() { m_value.reset(); }
+    bool isNull() const { return !m_value.has_value(); }
+    QString asString() const { return m_value.value_or(QString()); }
+
+private:
+    QString m_name;
+    TFieldType m_type = ftUnknown;
+    std::optional<QString> m_value;
+};
+
+// A column of the open dataset, read at the current row (or in the row being edited).
+class DbField {
+public:
+    DbField(DbDataset *dataset, int index, const DbColumnInfo &info);
+    QString fieldName() const { return m_info.name; }
+    int index() const { return m_index; }
+    TFieldType dataType() const { return m_info.type; }
+    int size() const { return m_info.size; }
+    bool isIndexField() const { return m_info.indexField; }
+    bool readOnly() const { return m_info.readOnly; }
+
+    bool isNull() const;
+    // Empty for null; dates and times in the process-wide formats, booleans True/False.
+    QString asString() const;
+    // The same text: what an editor starts from.
+    QString editText() const { return asString(); }
+    // Null, or the text as the database gave it (the store keeps every value as text).
+    QVariant value() const;
+    // Only in the edit and insert states.
+    void setAsString(const QString &text);
+    void clear();
+
+    QString displayLabel() const { return m_label; }
+    void setDisplayLabel(const QString &label) { m_label = label; }
+    int displayWidth() const { return m_width; }
+    void setDisplayWidth(int width) { m_width = width; }
+
+private:
+    DbDataset *m_dataset;
+    int m_index;
+    DbColumnInfo m_info;
+    QString m_label;
+    int m_width;
+};
+
+class DbDataset : public QObject {
+    Q_OBJECT
+public:
+    enum Kind { Query, Table };
+    enum State { dsInactive, dsBrowse, dsEdit, dsInsert };
+    // Rows fetched by open() and by each fetchMore() without a count.
+    static constexpr qint64 ChunkRows = 4000;
+
+    explicit DbDataset(Kind kind = Query, QObject *parent = nullptr);
+    ~DbDataset() override;
+
+    Kind kind() const { return m_kind; }
+    // The dataset works on this connection; with none set it opens one of its own from
+    // setConnectionString's text.
+    void setConnection(DbConnection *connection);
+    DbConnection *connection() const;
+    void setConnectionString(const QString &text);
+    QString connectionString() const;
+    int tag() const { return m_tag; }
+    void setTag(int tag) { m_tag = tag; }
+
+    // Query: the statement, line by line. Changing it closes the dataset and re-reads the named
+    // parameters, keeping the type and value of names that stay.
+    void clearSql();
+    void addSql(const QString &line);
+    void setSql(const QString &text);
+    QString sqlText() const { return m_sql.join(QLatin1Char('\n')); }
+    void setPrepared(bool prepared) { m_prepared = prepared; }
+    bool prepared() const { return m_prepared; }
+    // Runs the statement without a result: rows affected (-1 when the statement reports none).
+    qint64 execSql();
+
+    // Table: opened by name; the name is used in SQL exactly as given.
+    void setTableName(const QString &name);
+    QString tableName() const { return m_tableName; }
+    // At most that many rows are fetched from the server; 0 = all.
+    void setMaxRecords(qint64 rows) { m_maxRecords = rows; }
+    qint64 maxRecords() const { return m_maxRecords; }
+
+    void open();
+    void close();
+    void setActive(bool active);
+    bool active() const { return m_state != dsInactive; }
+    State state() const { return m_state; }
+
+    // Posting (tables only). Each post is one statement with bound values in a transaction of its
+    // own, kept only when exactly one row was affected; a failure raises DbError after postError.
+    void edit();
+    void insert();
+    void post();
+    void cancel();
+    void deleteRecord();
+
+    // Navigation over the rows fetched so far; next() fetches the next chunk when needed.
+    void first();
+    void next();
+    void prior();
+    void moveTo(qint64 row);
+    bool eof() const { return m_eof; }
+    bool bof() const { return m_bof; }
+    bool isEmpty();
+    qint64 recNo() const { return m_row; }
+    // Pulls every remaining row (see fetchAll) and counts them.
+    qint64 recordCount();
+
+    int paramCount() const { return static_cast<int>(m_params.size()); }
+    DbParam &param(int index) { return *m_params[static_cast<std::size_t>(index)]; }
+    DbParam *findParam(const QString &name);
+    DbParam &paramByName(const QString &name);
+
+    int fieldCount() const { return static_cast<int>(m_fields.size()); }
+    DbField &field(int index) { return *m_fields[static_cast<std::size_t>(index)]; }
+    DbField *findField(const QString &name);
+    DbField &fieldByName(const QString &name);
+
+    // For a table model: rows so far, whether more remain, fetching more, cells. Reading a cell
+    // never touches the database.
+    qint64 rowsFetched() const { return m_store.rowCount(); }
+    bool canFetchMore() const { return m_cursor != nullptr; }
+    // The number of rows added.
+    qint64 fetchMore(qint64 rows = ChunkRows);
+    // Fetches chunk after chunk until the end; keepGoing (given the rows so far) can stop it:
+    // false when stopped.
+    bool fetchAll(const std::function<bool(qint64)> &keepGoing = {});
+    QString cellText(qint64 row, int column) const;
+    bool cellIsNull(qint64 row, int column) const;
+
+    // Used by DbField.
+    DbCell currentCell(int column) const;
+    void setBufferValue(int column, std::optional<QByteArray> value);
+
+signals:
+    void rowsAppended(qint64 first, qint64 last);
+    void postError(const DbError &error);
+    void closed();
+
+private:
+    DbBackend &backend();
+    std::vector<DbValue> paramValues(const QList<int> &binds) const;
+    void reparseParams();
+    void requireBrowse(const char *what);
+    void applyPost(const QString &sql, const std::vector<DbValue> &values, bool needOneRow);
+    QString whereForCurrentRow(std::vector<DbValue> &values, int &placeholder);
+    QString placeholder(int &number) const;
+    void settle();
+
+    Kind m_kind;
+    QPointer<DbConnection> m_connection;
+    std::unique_ptr<DbConnection> m_ownConnection;
+    int m_tag = 0;
+    QStringList m_sql;
+    bool m_prepared = false;
+    QString m_tableName;
+    qint64 m_maxRecords = 0;
+    std::vector<std::unique_ptr<DbParam>> m_params;
+
+    State m_state = dsInactive;
+    std::unique_ptr<DbCursor> m_cursor;
+    QList<DbColumnInfo> m_columns;
+    std::vector<std::unique_ptr<DbField>> m_fields;
+    DbRowStore m_store;
+    qint64 m_row = 0;
+    bool m_eof = true;
+    bool m_bof = true;
+    std::vector<std::optional<QByteArray>> m_buffer; // the row being edited or inserted
+    std::vector<bool> m_changed;
+};

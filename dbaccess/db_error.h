@@ -1,0 +1,23 @@
+#pragma once
+// The data-access layer's failure: either kind carries the text the user is shown.
+#include <QByteArray>
+#include <QString>
+#include <exception>
+
+class DbError : public std::exception {
+public:
+    // Ole: the database or its client refused the work. Ado: the layer itself refused it
+    // (no connection, an unknown field or parameter, a row that cannot be found for posting).
+    enum Kind { Ole, Ado };
+
+    DbError(Kind kind, const QString &message) : m_kind(kind), m_message(message), m_utf8(message.toUtf8()) {}
+
+    Kind kind() const { return m_kind; }
+    const QString &message() const { return m_message; }
+    const char *what() const noexcept override { return m_utf8.constData(); }
+
+private:
+    Kind m_kind;
+    QString m_message;
+    QByteArray m_utf8;
+};

@@ -1,0 +1,341 @@
+// The SQLite backend: the database file named by "Data Source", opened in WAL mode. Results are
+// read on a second connection to the same file, so a long result being read never holds up a
+// posting on the main connection (an in-memory database has only the one connection).
+#include "dbaccess/db_backend.h"
+#include "dbaccess/db_error.h"
+#include "dbaccess/db_types.h"
+
+#include <QHash>
+#include <QLocale>
+#include <QRegularExpression>
+#include <sqlite3.h>
+
+namespace {
+
+using SqliteHandle = std::shared_ptr<sqlite3>;
+using Statement = std::unique_ptr<sqlite3_stmt, int (*)(sqlite3_stmt *)>;
+
+[[noreturn]] void fail(sqlite3 *db, const QString &what = QString())
+{
+    QString message = QString::fromUtf8(sqlite3_errmsg(db));
+    if (!what.isEmpty())
+        message = what + QStringLiteral(": ") + message;
+    throw DbError(DbError::Ole, message);
+}
+
+SqliteHandle openFile(const QString &path, bool create)
+{
+    sqlite3 *raw = nullptr;
+    const int flags = SQLITE_OPEN_READWRITE | (create ? SQLITE_OPEN_CREATE : 0) | SQLITE_OPEN_URI;
+    const int rc = sqlite3_open_v2(path.toUtf8().constData(), &raw, flags, nullptr);
+    SqliteHandle db(raw, sqlite3_close_v2);
+    if (rc != SQLITE_OK) {
+        const QString message = raw ? QString::fromUtf8(sqlite3_errmsg(raw)) : QString::fromUtf8(sqlite3_errstr(rc));
+        throw DbError(DbError::Ole, QStringLiteral("SQLiteデータベース %1 を開けません: %2").arg(path, message));
+    }
+    sqlite3_busy_timeout(raw, 5000);
+    sqlite3_extended_result_codes(raw, 1);
+    return db;
+}
+
+// Prepares the first statement of sql from offset; offset moves past it. Null at the end of the text.
+Statement prepare(sqlite3 *db, const QByteArray &sql, int &offset)
+{
+    sqlite3_stmt *raw = nullptr;
+    const char *tail = nullptr;
+    if (sqlite3_prepare_v2(db, sql.constData() + offset, static_cast<int>(sql.size() - offset), &raw, &tail)
+        != SQLITE_OK)
+        fail(db);
+    offset = static_cast<int>(tail - sql.constData());
+    return Statement(raw, sqlite3_finalize);
+}
+
+bool isIntegerType(TFieldType type)
+{
+    return type == ftSmallint || type == ftInteger || type == ftLargeint || type == ftWord || type == ftAutoInc;
+}
+
+// Binds params from next on to the statement's placeholders; next moves past them.
+void bind(sqlite3 *db, sqlite3_stmt *stmt, const std::vector<DbValue> &params, std::size_t &next)
+{
+    const int count = sqlite3_bind_parameter_count(stmt);
+    for (int i = 1; i <= count; ++i) {
+        if (next >= params.size())
+            throw DbError(DbError::Ado, QStringLiteral("パラメータの値が足りません"));
+        const DbValue &value = params[next++];
+        int rc = SQLITE_OK;
+        bool ok = false;
+        if (value.null) {
+            rc = sqlite3_bind_null(stmt, i);
+        } else if (DbIsBinaryType(value.type)) {
+            rc = sqlite3_bind_blob64(stmt, i, value.text.constData(), value.text.size(), SQLITE_TRANSIENT);
+        } else if (const qlonglong n = value.text.toLongLong(&ok); ok && isIntegerType(value.type)) {
+            rc = sqlite3_bind_int64(stmt, i, n);
+        } else if (const double d = value.text.toDouble(&ok); ok && value.type == ftFloat) {
+            rc = sqlite3_bind_double(stmt, i, d);
+        } else {
+            rc = sqlite3_bind_text64(stmt, i, value.text.constData(), value.text.size(), SQLITE_TRANSIENT, SQLITE_UTF8);
+        }
+        if (rc != SQLITE_OK)
+            fail(db);
+    }
+}
+
+// "VARCHAR(20)" gives the name VARCHAR and length 20; "NUMERIC(10,2)" precision 10 and scale 2.
+DbTypeFacts factsFromDeclared(const QString &declared)
+{
+    static const QRegularExpression pattern(QStringLiteral("^\\s*([A-Za-z_ ]*?)\\s*(?:\\(\\s*(\\d+)\\s*(?:,\\s*(\\d+)\\s*)?\\))?\\s*$"));
+    const QRegularExpressionMatch m = pattern.match(declared);
+    if (!m.hasMatch())
+        return DbTypeFromName(declared, -1, -1, -1);
+    const int first = m.captured(2).isEmpty() ? -1 : m.captured(2).toInt();
+    const int second = m.captured(3).isEmpty() ? -1 : m.captured(3).toInt();
+    return DbTypeFromName(m.captured(1), first, first, second);
+}
+
+// The base table's key facts: primary key, unique index members and generated columns.
+struct TableFacts {
+    QSet<QString> key, unique, generated;
+};
+
+TableFacts readTableFacts(sqlite3 *db, const QString &schema, const QString &table)
+{
+    TableFacts facts;
+    auto quoted = [](const QString &name) { return QLatin1Char('"') + QString(name).replace(QLatin1String("\""), QLatin1String("\"\"")) + QLatin1Char('"'); };
+    auto rows = [&](const QString &sql, const std::function<void(sqlite3_stmt *)> &each) {
+        const QByteArray text = sql.toUtf8();
+        int offset = 0;
+        Statement stmt = prepare(db, text, offset);
+        while (stmt && sqlite3_step(stmt.get()) == SQLITE_ROW)
+            each(stmt.get());
+    };
+    auto column = [](sqlite3_stmt *s, int i) { return QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(s, i))); };
+    const QString prefix = quoted(schema) + QLatin1Char('.');
+    rows(QStringLiteral("PRAGMA ") + prefix + QStringLiteral("table_xinfo(") + quoted(table) + QLatin1Char(')'), [&](sqlite3_stmt *s) {
+        if (sqlite3_column_int(s, 5) > 0)
+            facts.key.insert(column(s, 1).toUpper());
+        if (sqlite3_column_int(s, 6) >= 2)
+            facts.generated.insert(column(s, 1).toUpper());
+    });
+    QStringList uniqueIndexes;
+    rows(QStringLiteral("PRAGMA ") + prefix + QStringLiteral("index_list(") + quoted(table) + QLatin1Char(')'), [&](sqlite3_stmt *s) {
+        if (sqlite3_column_int(s, 2))
+            uniqueIndexes << column(s, 1);
+    });
+    for (const QString &index : uniqueIndexes) {
+        rows(QStringLiteral("PRAGMA ") + prefix + QStringLiteral("index_info(") + quoted(index) + QLatin1Char(')'),
+             [&](sqlite3_stmt *s) { facts.unique.insert(column(s, 2).toUpper()); });
+    }
+    return facts;
+}
+
+class SqliteCursor : public DbCursor {
+public:
+    SqliteCursor(SqliteHandle db, Statement stmt, qint64 maxRows)
+        : m_db(std::move(db)), m_stmt(std::move(stmt)), m_maxRows(maxRows)
+    {
+        step();
+        describe();
+    }
+
+    const QList<DbColumnInfo> &columns() const override { return m_columns; }
+
+    bool fetch(DbRowStore &store, qint64 maxRows) override
+    {
+        std::vector<DbCell> cells(static_cast<std::size_t>(m_columns.size()));
+        std::vector<QByteArray> floats(cells.size());
+        for (qint64 n = 0; n < maxRows && m_hasRow; ++n) {
+            sqlite3_stmt *s = m_stmt.get();
+            for (int c = 0; c < m_columns.size(); ++c) {
+                DbCell &cell = cells[static_cast<std::size_t>(c)];
+                switch (sqlite3_column_type(s, c)) {
+                case SQLITE_NULL:
+                    cell = {};
+                    break;
+                case SQLITE_BLOB:
+                    cell = {static_cast<const char *>(sqlite3_column_blob(s, c)),
+                            static_cast<quint32>(sqlite3_column_bytes(s, c)), false};
+                    break;
+                case SQLITE_FLOAT: // shortest text that reads back as the same double
+                    floats[c] = QByteArray::number(sqlite3_column_double(s, c), 'g', QLocale::FloatingPointShortest);
+                    cell = {floats[c].constData(), static_cast<quint32>(floats[c].size()), false};
+                    break;
+                default:
+                    cell = {reinterpret_cast<const char *>(sqlite3_column_text(s, c)), 0, false};
+                    cell.size = static_cast<quint32>(sqlite3_column_bytes(s, c));
+                }
+            }
+            store.appendRow(cells.data());
+            ++m_delivered;
+            step();
+        }
+        return m_hasRow;
+    }
+
+private:
+    void step()
+    {
+        if (m_maxRows > 0 && m_delivered >= m_maxRows) {
+            m_hasRow = false;
+            m_stmt.reset();
+            return;
+        }
+        const int rc = sqlite3_step(m_stmt.get());
+        if (rc != SQLITE_ROW && rc != SQLITE_DONE)
+            fail(m_db.get());
+        m_hasRow = rc == SQLITE_ROW;
+        if (!m_hasRow && !m_columns.isEmpty())
+            m_stmt.reset();
+    }
+
+    void describe()
+    {
+        sqlite3_stmt *s = m_stmt.get();
+        QHash<QString, TableFacts> tables;
+        for (int c = 0, n = sqlite3_column_count(s); c < n; ++c) {
+            DbColumnInfo info;
+            info.name = QString::fromUtf8(sqlite3_column_name(s, c));
+            const char *declared = sqlite3_column_decltype(s, c);
+            DbTypeFacts facts;
+            if (declared) {
+                facts = factsFromDeclared(QString::fromUtf8(declared));
+            } else { // an expression: its first value's storage class
+                static const char *const byClass[] = {"", "BIGINT", "DOUBLE", "VARCHAR", "BLOB", "VARCHAR"};
+                facts = DbTypeFromName(QLatin1String(byClass[m_hasRow ? sqlite3_column_type(s, c) : SQLITE_NULL]), -1, -1, -1);
+            }
+            info.type = facts.type;
+            info.size = facts.size;
+            info.displayWidth = facts.displayWidth;
+            const char *table = sqlite3_column_table_name(s, c);
+            const char *origin = sqlite3_column_origin_name(s, c);
+            info.readOnly = !table || !origin;
+            if (table && origin) {
+                const QString schema = QString::fromUtf8(sqlite3_column_database_name(s, c));
+                const QString key = schema + QLatin1Char('.') + QString::fromUtf8(table);
+                if (!tables.contains(key))
+                    tables.insert(key, readTableFacts(m_db.get(), schema, QString::fromUtf8(table)));
+                const TableFacts &t = tables[key];
+                const QString name = QString::fromUtf8(origin).toUpper();
+                info.keyField = t.key.contains(name);
+                info.indexField = info.keyField || t.unique.contains(name);
+                info.readOnly = t.generated.contains(name);
+            }
+            m_columns << info;
+        }
+        if (!m_hasRow)
+            m_stmt.reset();
+    }
+
+    SqliteHandle m_db;
+    Statement m_stmt;
+    qint64 m_maxRows;
+    qint64 m_delivered = 0;
+    bool m_hasRow = false;
+    QList<DbColumnInfo> m_columns;
+};
+
+class SqliteBackend : public DbBackend {
+public:
+    explicit SqliteBackend(const DbTarget &target)
+    {
+        m_path = target.props.value(QStringLiteral("DATA SOURCE"));
+        if (m_path.isEmpty())
+            throw DbError(DbError::Ado, QStringLiteral("SQLiteの接続文字列に Data Source (ファイル名) がありません"));
+        m_create = target.props.value(QStringLiteral("FAILIFMISSING"), QStringLiteral("True")).compare(QLatin1String("False"), Qt::CaseInsensitive) == 0;
+        m_memory = m_path == QLatin1String(":memory:");
+        m_db = openFile(m_path, m_create);
+        if (!m_memory)
+            run(m_db.get(), "PRAGMA journal_mode=WAL");
+        run(m_db.get(), "SELECT count(*) FROM sqlite_master"); // a file that is no database fails here
+    }
+
+    bool numberedPlaceholders() const override { return false; }
+
+    std::unique_ptr<DbCursor> open(const QString &sql, const std::vector<DbValue> &params, qint64 maxRows) override
+    {
+        if (!m_memory && !m_reader)
+            m_reader = openFile(m_path, false);
+        SqliteHandle db = m_memory ? m_db : m_reader;
+        const QByteArray text = sql.toUtf8();
+        int offset = 0;
+        Statement stmt = prepare(db.get(), text, offset);
+        if (!stmt)
+            throw DbError(DbError::Ado, QStringLiteral("SQL文がありません"));
+        std::size_t next = 0;
+        bind(db.get(), stmt.get(), params, next);
+        return std::make_unique<SqliteCursor>(db, std::move(stmt), maxRows);
+    }
+
+    qint64 execute(const QString &sql, const std::vector<DbValue> &params) override
+    {
+        const QByteArray text = sql.toUtf8();
+        int offset = 0;
+        std::size_t next = 0;
+        qint64 rows = -1;
+        while (Statement stmt = prepare(m_db.get(), text, offset)) {
+            bind(m_db.get(), stmt.get(), params, next);
+            const sqlite3_int64 before = sqlite3_total_changes64(m_db.get());
+            int rc;
+            while ((rc = sqlite3_step(stmt.get())) == SQLITE_ROW) {
+            }
+            if (rc != SQLITE_DONE)
+                fail(m_db.get());
+            rows = sqlite3_stmt_readonly(stmt.get()) ? -1 : sqlite3_total_changes64(m_db.get()) - before;
+        }
+        return rows;
+    }
+
+    QStringList tableNames(bool systemTables) override
+    {
+        QStringList names;
+        const QString sql = QStringLiteral("SELECT name FROM sqlite_master WHERE type IN ('table','view')")
+            + (systemTables ? QString() : QStringLiteral(" AND name NOT LIKE 'sqlite\\_%' ESCAPE '\\'"))
+            + QStringLiteral(" ORDER BY name");
+        const QByteArray text = sql.toUtf8();
+        int offset = 0;
+        Statement stmt = prepare(m_db.get(), text, offset);
+        while (sqlite3_step(stmt.get()) == SQLITE_ROW)
+            names << QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(stmt.get(), 0)));
+        return names;
+    }
+
+    QString version() override { return QStringLiteral("SQLite ") + QString::fromLatin1(sqlite3_libversion()); }
+
+    QString quoteIdentifier(const QString &name) const override
+    {
+        return QLatin1Char('"') + QString(name).replace(QLatin1String("\""), QLatin1String("\"\"")) + QLatin1Char('"');
+    }
+
+    void begin() override
+    {
+        m_nested = !sqlite3_get_autocommit(m_db.get());
+        run(m_db.get(), m_nested ? "SAVEPOINT ledgrin_post" : "BEGIN IMMEDIATE");
+    }
+    void commit() override { run(m_db.get(), m_nested ? "RELEASE ledgrin_post" : "COMMIT"); }
+    void rollback() override
+    {
+        sqlite3_exec(m_db.get(), m_nested ? "ROLLBACK TO ledgrin_post; RELEASE ledgrin_post" : "ROLLBACK", nullptr,
+                     nullptr, nullptr);
+    }
+
+private:
+    static void run(sqlite3 *db, const char *sql)
+    {
+        if (sqlite3_exec(db, sql, nullptr, nullptr, nullptr) != SQLITE_OK)
+            fail(db);
+    }
+
+    QString m_path;
+    bool m_create = false;
+    bool m_memory = false;
+    bool m_nested = false;
+    SqliteHandle m_db;
+    SqliteHandle m_reader;
+};
+
+} // namespace
+
+std::unique_ptr<DbBackend> DbCreateSqliteBackend(const DbTarget &target)
+{
+    return std::make_unique<SqliteBackend>(target);
+}

@@ -1,0 +1,28 @@
+#pragma once
+// Field types, sizes and widths from the databases' own type names, and the turning of stored
+// values into the texts that fields show and back.
+#include "dbaccess/db_rowstore.h"
+#include "dbaccess/zu_fieldtype.h"
+
+#include <QByteArray>
+#include <QString>
+
+struct DbTypeFacts {
+    TFieldType type = ftString;
+    int size = 0;
+    int displayWidth = 10;
+};
+
+// typeName is the database's name of the type ("VARCHAR", "int4", "NUMERIC", ...) without its
+// arguments; length, precision and scale are -1 when the database does not give them.
+DbTypeFacts DbTypeFromName(const QString &typeName, int length, int precision, int scale);
+
+// Binary types are kept and bound as raw bytes and never used to find a row.
+bool DbIsBinaryType(TFieldType type);
+
+// The text of a stored value as a field shows it (AsString): dates and times in the process-wide
+// formats, booleans as True/False; empty for null.
+QString DbDisplayText(TFieldType type, const DbCell &cell);
+// A text typed for a field, made into what the database stores: dates in the display formats or in
+// ISO form become ISO text, booleans 1/0; anything else passes unchanged.
+QByteArray DbStorageText(TFieldType type, const QString &text);
