@@ -211,10 +211,12 @@ bool Zue_SetCellsLink(int ArgRow, int ArgCol, const QString &ArgSheet, const QSt
     QString caption = ArgCaption.left(CnsFormulaTextMax);
     if (caption.size() > 0 && caption.back().isHighSurrogate())
         caption.chop(1);
-    QString sheet = book->linkSheetName(ArgSheet);
-    sheet.replace(u'\'', QLatin1String("''"));
+    // Inside the link a sheet name stands in single quotes; the whole target, like the caption, is a
+    // text constant in double quotes.
+    QString target = QStringLiteral("#'%1'!A1").arg(book->linkSheetName(ArgSheet).replace(u'\'', QLatin1String("''")));
+    target.replace(u'"', QLatin1String("\"\""));
     caption.replace(u'"', QLatin1String("\"\""));
-    return Zue_SetCellsFormula(ArgRow, ArgCol, QStringLiteral("=HYPERLINK(\"#'%1'!A1\",\"%2\")").arg(sheet, caption));
+    return Zue_SetCellsFormula(ArgRow, ArgCol, QStringLiteral("=HYPERLINK(\"%1\",\"%2\")").arg(target, caption));
 }
 
 void Zue_SetColumnWidth(int ArgCol, int ArgMojiSu)
