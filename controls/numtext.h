@@ -1,0 +1,13 @@
+#pragma once
+// Number texts of the grid and the numeric edit: cleaning a typed number and picture formatting.
+#include <QString>
+
+// Keeps the sign, the digits and the first "." of a number written with separators, marks or
+// words around it ("  -1,234.50 yen" gives "-1234.50"); nothing usable gives "0". With ArgSignAtEnds a
+// "+" or "-" after the first digit counts only as the text's last character ("12-" is negative).
+QString CleanNumberText(const QString &ArgText, bool ArgSignAtEnds);
+
+// Formats a number by a picture: "9" and "0" keep zeros, "Z", "z", "-", "+" and "," suppress leading
+// zeros, "." places the decimals, the last "+", "-" or "\" shows the sign; a number too long for the
+// picture gives "*" in every position.
+QString EditNumPicture(const QString &ArgSource, const QString &ArgPicture);
