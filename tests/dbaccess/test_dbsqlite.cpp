@@ -1,0 +1,316 @@
+// The data-access layer on real SQLite files: connecting, field facts, fetching in chunks and
+// under a row limit, parameters, and posting single rows with and without a primary key.
+#include "dbaccess/db_dataset.h"
+
+#include "common/zu_init.h"
+
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QtTest>
+
+class TestDbSqlite : public QObject {
+    Q_OBJECT
+
+    QTemporaryDir m_dir;
+    QString m_file;
+    DbConnection m_conn;
+
+    QString ado(const QString &file) const { return QStringLiteral("Provider=SQLite;Data Source=") + file; }
+
+    // The single value of a one-row query, read through a dataset of its own.
+    QString scalar(const QString &sql)
+    {
+        DbDataset q;
+        q.setConnection(&m_conn);
+        q.setSql(sql);
+        q.open();
+        return q.field(0).isNull() ? QStringLiteral("<null>") : q.field(0).asString();
+    }
+
+private slots:
+    void initTestCase()
+    {
+        FormatSettings = Zu_DefaultFormatSettings();
+        m_file = m_dir.filePath(QStringLiteral("t.db"));
+        DbConnection create;
+        create.setConnectionString(ado(m_file) + QStringLiteral(";FailIfMissing=False"));
+        create.open();
+        create.execute(QStringLiteral(
+            "CREATE TABLE types(id INTEGER PRIMARY KEY, code VARCHAR(12) UNIQUE, fixed CHAR(3), memo TEXT,"
+            " amount NUMERIC(10,2), ratio REAL, born DATE, stamp DATETIME, flag BOOLEAN, data BLOB, big BIGINT);"
+            "INSERT INTO types VALUES(1,'a','abc','m',12.5,0.1,'2012-04-01','2012-04-01 13:05:09',1,x'00ff',5);"
+            "INSERT INTO types VALUES(2,'b',NULL,NULL,NULL,NULL,NULL,'2012-04-02 00:00:00',0,NULL,NULL);"
+            "CREATE TABLE big(n INTEGER PRIMARY KEY, t TEXT);"
+            "WITH RECURSIVE c(x) AS (SELECT 1 UNION ALL SELECT x+1 FROM c WHERE x < 20000)"
+            " INSERT INTO big SELECT x, 'row ' || x FROM c;"
+            "CREATE TABLE nokey(a INTEGER, b TEXT);"
+            "INSERT INTO nokey VALUES(1,'x'),(1,'x'),(2,NULL);"));
+        m_conn.setConnectionString(ado(m_file));
+        m_conn.open();
+    }
+
+    void connectFailures_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<int>("kind");
+        QTest::newRow("missing file") << ado(m_dir.filePath(QStringLiteral("none.db"))) << int(DbError::Ole);
+        QTest::newRow("no file name") << QStringLiteral("Provider=SQLite") << int(DbError::Ado);
+        QTest::newRow("unknown provider") << QStringLiteral("Provider=Foo.Bar;Data Source=x") << int(DbError::Ado);
+        QTest::newRow("empty") << QString() << int(DbError::Ado);
+    }
+    void connectFailures()
+    {
+        QFETCH(QString, text);
+        QFETCH(int, kind);
+        DbConnection conn;
+        conn.setConnectionString(text);
+        try {
+            conn.open();
+            QFAIL("connected");
+        } catch (const DbError &error) {
+            QCOMPARE(int(error.kind()), kind);
+            QVERIFY(!error.message().isEmpty());
+        }
+        QVERIFY(!conn.connected());
+        QVERIFY(!QFile::exists(m_dir.filePath(QStringLiteral("none.db"))));
+    }
+
+    void notADatabase()
+    {
+        const QString path = m_dir.filePath(QStringLiteral("text.db"));
+        QFile f(path);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write(QByteArray(4096, 'x'));
+        f.close();
+        DbConnection conn;
+        conn.setConnectionString(ado(path));
+        QVERIFY_THROWS_EXCEPTION(DbError, conn.open());
+        QVERIFY(!conn.connected());
+    }
+
+    void fieldFacts_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<int>("type");
+        QTest::addColumn<int>("size");
+        QTest::addColumn<int>("width");
+        QTest::addColumn<bool>("index");
+        QTest::addColumn<QString>("text");
+        QTest::newRow("integer key") << "ID" << int(ftInteger) << 0 << 11 << true << "1";
+        QTest::newRow("varchar unique") << "code" << int(ftString) << 12 << 12 << true << "a";
+        QTest::newRow("char") << "fixed" << int(ftFixedChar) << 3 << 3 << false << "abc";
+        QTest::newRow("text") << "memo" << int(ftMemo) << 0 << 10 << false << "m";
+        QTest::newRow("numeric") << "amount" << int(ftFMTBcd) << 2 << 11 << false << "12.5";
+        QTest::newRow("real") << "ratio" << int(ftFloat) << 0 << 17 << false << "0.1";
+        QTest::newRow("date") << "born" << int(ftDate) << 0 << 10 << false << "2012/04/01";
+        QTest::newRow("datetime") << "stamp" << int(ftDateTime) << 0 << 19 << false << "2012/04/01 13:05:09";
+        QTest::newRow("boolean") << "flag" << int(ftBoolean) << 0 << 5 << false << "True";
+        QTest::newRow("blob") << "data" << int(ftBlob) << 0 << 10 << false << QString::fromLatin1("\0\xff", 2);
+        QTest::newRow("bigint") << "big" << int(ftLargeint) << 0 << 20 << false << "5";
+    }
+    void fieldFacts()
+    {
+        QFETCH(QString, name);
+        QFETCH(int, type);
+        QFETCH(int, size);
+        QFETCH(int, width);
+        QFETCH(bool, index);
+        QFETCH(QString, text);
+        DbDataset t(DbDataset::Table);
+        t.setConnection(&m_conn);
+        t.setTableName(QStringLiteral("types"));
+        t.open();
+        DbField &f = t.fieldByName(name);
+        QCOMPARE(int(f.dataType()), type);
+        QCOMPARE(f.size(), size);
+        QCOMPARE(f.displayWidth(), width);
+        QCOMPARE(f.isIndexField(), index);
+        QVERIFY(!f.readOnly());
+        if (type == ftBlob)
+            QCOMPARE(f.value().toByteArray(), QByteArray("\0\xff", 2));
+        else
+            QCOMPARE(f.asString(), text);
+    }
+
+    void nullsAndMidnight()
+    {
+        DbDataset t(DbDataset::Table);
+        t.setConnection(&m_conn);
+        t.setTableName(QStringLiteral("types"));
+        t.open();
+        t.next();
+        QVERIFY(t.fieldByName(QStringLiteral("fixed")).isNull());
+        QCOMPARE(t.fieldByName(QStringLiteral("fixed")).asString(), QString());
+        QCOMPARE(t.fieldByName(QStringLiteral("stamp")).asString(), QStringLiteral("2012/04/02"));
+        QCOMPARE(t.fieldByName(QStringLiteral("flag")).asString(), QStringLiteral("False"));
+    }
+
+    void expressionsAreReadOnly()
+    {
+        DbDataset q;
+        q.setConnection(&m_conn);
+        q.setSql(QStringLiteral("SELECT count(*) AS n, max(t) AS m FROM big"));
+        q.open();
+        QCOMPARE(int(q.field(0).dataType()), int(ftLargeint));
+        QVERIFY(q.field(0).readOnly());
+        QCOMPARE(q.field(0).asString(), QStringLiteral("20000"));
+        QCOMPARE(int(q.field(1).dataType()), int(ftString));
+    }
+
+    void chunksAndLimit()
+    {
+        DbDataset q;
+        q.setConnection(&m_conn);
+        q.setSql(QStringLiteral("SELECT n, t FROM big ORDER BY n"));
+        q.open();
+        QCOMPARE(q.rowsFetched(), DbDataset::ChunkRows);
+        QVERIFY(q.canFetchMore());
+        QCOMPARE(q.cellText(DbDataset::ChunkRows - 1, 1), QStringLiteral("row %1").arg(DbDataset::ChunkRows));
+        qint64 seen = 0;
+        QVERIFY(!q.fetchAll([&](qint64 rows) { seen = rows; return rows < 3 * DbDataset::ChunkRows; }));
+        QCOMPARE(seen, 3 * DbDataset::ChunkRows);
+        QCOMPARE(q.recordCount(), 20000);
+        QVERIFY(!q.canFetchMore());
+
+        DbDataset t(DbDataset::Table);
+        t.setConnection(&m_conn);
+        t.setTableName(QStringLiteral("big"));
+        t.setMaxRecords(100);
+        t.open();
+        QCOMPARE(t.recordCount(), 100);
+        qint64 walked = 0;
+        for (t.first(); !t.eof(); t.next())
+            ++walked;
+        QCOMPARE(walked, 100);
+    }
+
+    void parameters()
+    {
+        DbDataset q;
+        q.setConnection(&m_conn);
+        q.setSql(QStringLiteral("SELECT t, ':NOT' FROM big WHERE n = :N OR n = :n + :STEP -- :IGNORED"));
+        QCOMPARE(q.paramCount(), 2);
+        q.paramByName(QStringLiteral("n")).setAsString(QStringLiteral("7"));
+        q.paramByName(QStringLiteral("STEP")).setAsString(QStringLiteral("1"));
+        q.paramByName(QStringLiteral("N")).setDataType(ftInteger);
+        q.open();
+        QCOMPARE(q.recordCount(), 2);
+        QCOMPARE(q.field(1).asString(), QStringLiteral(":NOT"));
+        QVERIFY_THROWS_EXCEPTION(DbError, q.paramByName(QStringLiteral("IGNORED")));
+    }
+
+    void rowsAffected()
+    {
+        DbDataset q;
+        q.setConnection(&m_conn);
+        q.setSql(QStringLiteral("UPDATE big SET t = t WHERE n <= 3"));
+        QCOMPARE(q.execSql(), 3);
+    }
+
+    void postByKey()
+    {
+        DbDataset t(DbDataset::Table);
+        t.setConnection(&m_conn);
+        t.setTableName(QStringLiteral("types"));
+        t.open();
+        t.edit();
+        t.fieldByName(QStringLiteral("memo")).setAsString(QStringLiteral("it's new"));
+        t.fieldByName(QStringLiteral("stamp")).setAsString(QStringLiteral("2013/05/06 07:08:09"));
+        t.fieldByName(QStringLiteral("amount")).clear();
+        t.post();
+        QCOMPARE(int(t.state()), int(DbDataset::dsBrowse));
+        QCOMPARE(t.fieldByName(QStringLiteral("memo")).asString(), QStringLiteral("it's new"));
+        QCOMPARE(scalar(QStringLiteral("SELECT memo || '|' || stamp || '|' || ifnull(amount, 'null') FROM types WHERE id = 1")),
+                 QStringLiteral("it's new|2013-05-06 07:08:09|null"));
+
+        t.insert();
+        t.fieldByName(QStringLiteral("id")).setAsString(QStringLiteral("3"));
+        t.fieldByName(QStringLiteral("code")).setAsString(QStringLiteral("c"));
+        t.post();
+        QCOMPARE(scalar(QStringLiteral("SELECT count(*) FROM types")), QStringLiteral("3"));
+
+        // The new row stands where it was inserted, before the row that was current.
+        QCOMPARE(t.recNo(), 0);
+        QCOMPARE(t.fieldByName(QStringLiteral("id")).asString(), QStringLiteral("3"));
+        t.deleteRecord();
+        QCOMPARE(scalar(QStringLiteral("SELECT count(*) FROM types")), QStringLiteral("2"));
+        QCOMPARE(t.rowsFetched(), 2);
+    }
+
+    void postWithoutKey()
+    {
+        DbDataset t(DbDataset::Table);
+        t.setConnection(&m_conn);
+        t.setTableName(QStringLiteral("nokey"));
+        t.open();
+        QSignalSpy errors(&t, &DbDataset::postError);
+
+        // (1,'x') appears twice: the post must not touch either.
+        t.edit();
+        t.fieldByName(QStringLiteral("b")).setAsString(QStringLiteral("y"));
+        QVERIFY_THROWS_EXCEPTION(DbError, t.post());
+        QCOMPARE(errors.count(), 1);
+        QCOMPARE(int(t.state()), int(DbDataset::dsEdit));
+        t.cancel();
+        QCOMPARE(scalar(QStringLiteral("SELECT group_concat(b) FROM nokey WHERE a = 1")), QStringLiteral("x,x"));
+        t.moveTo(1);
+        QVERIFY_THROWS_EXCEPTION(DbError, t.deleteRecord());
+        QCOMPARE(scalar(QStringLiteral("SELECT count(*) FROM nokey")), QStringLiteral("3"));
+
+        // (2,NULL) is found by IS NULL.
+        t.moveTo(2);
+        t.edit();
+        t.fieldByName(QStringLiteral("b")).setAsString(QStringLiteral("z"));
+        t.post();
+        QCOMPARE(scalar(QStringLiteral("SELECT b FROM nokey WHERE a = 2")), QStringLiteral("z"));
+
+        // A row changed behind the dataset's back is not found: nothing changes.
+        m_conn.execute(QStringLiteral("UPDATE nokey SET b = 'w' WHERE a = 2"));
+        t.edit();
+        t.fieldByName(QStringLiteral("a")).setAsString(QStringLiteral("9"));
+        QVERIFY_THROWS_EXCEPTION(DbError, t.post());
+        t.cancel();
+        QCOMPARE(scalar(QStringLiteral("SELECT count(*) FROM nokey WHERE a = 9")), QStringLiteral("0"));
+    }
+
+    // A result still being read (on the reading connection) does not hold up a posting.
+    void readerDoesNotBlockPosting()
+    {
+        DbDataset reading;
+        reading.setConnection(&m_conn);
+        reading.setSql(QStringLiteral("SELECT * FROM big"));
+        reading.open();
+        QVERIFY(reading.canFetchMore());
+        DbDataset t(DbDataset::Table);
+        t.setConnection(&m_conn);
+        t.setTableName(QStringLiteral("big"));
+        t.setMaxRecords(1);
+        t.open();
+        t.edit();
+        t.field(1).setAsString(QStringLiteral("changed"));
+        t.post();
+        QCOMPARE(reading.recordCount(), 20000);
+        QCOMPARE(scalar(QStringLiteral("SELECT t FROM big WHERE n = 1")), QStringLiteral("changed"));
+    }
+
+    void closingInvalidatesDatasets()
+    {
+        DbConnection conn;
+        conn.setConnectionString(ado(m_file));
+        conn.open();
+        DbDataset q;
+        q.setConnection(&conn);
+        q.setSql(QStringLiteral("SELECT * FROM big"));
+        q.open();
+        QVERIFY(q.active());
+        conn.close();
+        QVERIFY(!q.active());
+        QCOMPARE(q.fieldCount(), 0);
+        QVERIFY(!q.canFetchMore());
+        QStringList names = (conn.open(), conn.getTableNames(false));
+        QCOMPARE(names, QStringList({"big", "nokey", "types"}));
+    }
+};
+
+QTEST_MAIN(TestDbSqlite)
+#include "test_dbsqlite.moc"
