@@ -50,10 +50,12 @@ void ZueWorkBook::addSheet(const QString &ArgName)
 
 int ZueWorkBook::findSheet(const QString &ArgName) const
 {
-    for (int i = 0; i < sheetCount(); ++i) {
-        const ZueSheet &sheet = m_sheets[size_t(i)];
-        if (sheet.requested == ArgName || sheet.name == ArgName)
-            return i;
+    // The names callers asked for come first: a mended name may equal another sheet's own name.
+    for (const auto name : {&ZueSheet::requested, &ZueSheet::name}) {
+        for (int i = 0; i < sheetCount(); ++i) {
+            if (m_sheets[size_t(i)].*name == ArgName)
+                return i;
+        }
     }
     return -1;
 }

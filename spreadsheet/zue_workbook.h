@@ -31,7 +31,7 @@ public:
     void renameCurrent(const QString &ArgName);
     // Adds a sheet at the end and makes it current.
     void addSheet(const QString &ArgName);
-    // The first sheet whose name, as asked for or as carried, equals ArgName exactly; -1 for none.
+    // The first sheet asked for under the name ArgName, else the first that carries it; -1 for none.
     int findSheet(const QString &ArgName) const;
     // The name a link to the sheet called ArgName must use: the carried name of that sheet, or for
     // a sheet that does not exist (yet) the valid form of ArgName.

@@ -292,6 +292,14 @@ void TestZueWorkbook::sheetSelection()
     QCOMPARE(Zue_WorkBook->current().name, "third");
     QVERIFY(Zue_ChangeSheet("first"));
     QCOMPARE(Zue_WorkBook->current().name, "first");
+    // A name asked for wins over the same name that another sheet was given in mending its own.
+    QVERIFY(Zue_MakeSheet("x/y"));
+    QVERIFY(Zue_MakeSheet("x_y"));
+    QVERIFY(Zue_ChangeSheet("first"));
+    QVERIFY(Zue_ChangeSheet("x_y"));
+    QCOMPARE(Zue_WorkBook->current().name, "x_y (2)");
+    QVERIFY(Zue_ChangeSheet("x/y"));
+    QCOMPARE(Zue_WorkBook->current().name, "x_y");
     QVERIFY(!Zue_SetCellsValue(-1, 0, 1));
     QVERIFY(!Zue_SetCellsValue(CnsZueMaxRows, 0, 1));
     QVERIFY(!Zue_SetCellsValue(0, CnsZueMaxCols, 1));
