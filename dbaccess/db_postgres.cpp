@@ -93,6 +93,8 @@ struct ConnectSettings {
             throw DbError(DbError::Ole, QStringLiteral("PostgreSQLに接続できません: メモリ不足"));
         if (PQstatus(conn.get()) != CONNECTION_OK)
             throw DbError(DbError::Ole, QStringLiteral("PostgreSQLに接続できません: ") + trimmedMessage(PQerrorMessage(conn.get())));
+        // Notices would go to standard error; the layer reports through its errors only.
+        PQsetNoticeProcessor(conn.get(), [](void *, const char *) {}, nullptr);
         return conn;
     }
 };

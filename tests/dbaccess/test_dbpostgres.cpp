@@ -1,0 +1,290 @@
+// The data-access layer on the real PostgreSQL server: connecting and failing to, field facts,
+// a row limit that the server honours, streaming, and posting single rows.
+#include "dbaccess/db_dataset.h"
+#include "dbtest_support.h"
+
+#include "common/zu_init.h"
+
+#include <QElapsedTimer>
+#include <QtTest>
+
+namespace {
+const QString kDb = QStringLiteral("ledgrin_t_dbpg");
+}
+
+class TestDbPostgres : public QObject {
+    Q_OBJECT
+
+    DbConnection m_conn;
+
+    QString scalar(const QString &sql)
+    {
+        DbDataset q;
+        q.setConnection(&m_conn);
+        q.setSql(sql);
+        q.open();
+        return q.field(0).isNull() ? QStringLiteral("<null>") : q.field(0).asString();
+    }
+
+    DbDataset *openTable(const QString &name, qint64 limit = 0)
+    {
+        auto *t = new DbDataset(DbDataset::Table, this);
+        t->setConnection(&m_conn);
+        t->setTableName(name);
+        t->setMaxRecords(limit);
+        t->open();
+        return t;
+    }
+
+private slots:
+    void initTestCase()
+    {
+        if (!dbtest::havePostgres())
+            QSKIP("LEDGRIN_PG_HOST is not set");
+        FormatSettings = Zu_DefaultFormatSettings();
+        dbtest::pgCreateDatabase(kDb);
+        m_conn.setConnectionString(dbtest::pgAdoString(kDb));
+        m_conn.open();
+        m_conn.execute(QStringLiteral(
+            "CREATE TABLE types(id serial PRIMARY KEY, code varchar(12) UNIQUE, fixed char(3), memo text,"
+            " amount numeric(10,2), ratio double precision, born date, stamp timestamp, flag boolean, data bytea,"
+            " big bigint, small smallint, uid uuid, twice int GENERATED ALWAYS AS (id * 2) STORED,"
+            " \"名前\" varchar(20));"
+            "INSERT INTO types(code, fixed, memo, amount, ratio, born, stamp, flag, data, big, small, uid, \"名前\")"
+            " VALUES ('a', 'abc', 'm', 12.5, 0.1, '2012-04-01', '2012-04-01 13:05:09', true, '\\x00ff', 5, 2,"
+            " '123e4567-e89b-12d3-a456-426614174000', '山田');"
+            "INSERT INTO types(code, stamp) VALUES ('b', '2012-04-02 00:00:00');"
+            "CREATE TABLE big AS SELECT n, 'row ' || n AS t FROM generate_series(1, 200000) n;"
+            "CREATE SEQUENCE produced;"
+            "CREATE TABLE nokey(a int, b text); INSERT INTO nokey VALUES (1, 'x'), (1, 'x'), (2, NULL);"));
+    }
+
+    void cleanupTestCase()
+    {
+        if (!dbtest::havePostgres())
+            return;
+        m_conn.close();
+        dbtest::pgDropDatabase(kDb);
+    }
+
+    void connectFailures_data()
+    {
+        QTest::addColumn<QString>("text");
+        QString wrongPassword = dbtest::pgAdoString(kDb);
+        wrongPassword.replace(qEnvironmentVariable("LEDGRIN_PG_PASSWORD"), QStringLiteral("wrong"));
+        QTest::newRow("wrong password") << wrongPassword;
+        QTest::newRow("no server there") << QStringLiteral("Provider=PostgreSQL;Data Source=127.0.0.1:1;Location=x");
+        QTest::newRow("no such database") << dbtest::pgAdoString(QStringLiteral("ledgrin_no_such_db"));
+    }
+    void connectFailures()
+    {
+        QFETCH(QString, text);
+        DbConnection conn;
+        conn.setConnectionString(text);
+        try {
+            conn.open();
+            QFAIL("connected");
+        } catch (const DbError &error) {
+            QCOMPARE(int(error.kind()), int(DbError::Ole));
+            QVERIFY2(error.message().startsWith(QStringLiteral("PostgreSQLに接続できません: ")), qPrintable(error.message()));
+        }
+        QVERIFY(!conn.connected());
+    }
+
+    void fieldFacts_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<int>("type");
+        QTest::addColumn<int>("size");
+        QTest::addColumn<int>("width");
+        QTest::addColumn<bool>("index");
+        QTest::addColumn<bool>("readOnly");
+        QTest::addColumn<QString>("text");
+        QTest::newRow("serial key") << "ID" << int(ftInteger) << 0 << 11 << true << false << "1";
+        QTest::newRow("varchar unique") << "code" << int(ftString) << 12 << 12 << true << false << "a";
+        QTest::newRow("char") << "fixed" << int(ftFixedChar) << 3 << 3 << false << false << "abc";
+        QTest::newRow("text") << "memo" << int(ftMemo) << 0 << 10 << false << false << "m";
+        QTest::newRow("numeric") << "amount" << int(ftFMTBcd) << 2 << 11 << false << false << "12.50";
+        QTest::newRow("double") << "ratio" << int(ftFloat) << 0 << 17 << false << false << "0.1";
+        QTest::newRow("date") << "born" << int(ftDate) << 0 << 10 << false << false << "2012/04/01";
+        QTest::newRow("timestamp") << "stamp" << int(ftDateTime) << 0 << 19 << false << false << "2012/04/01 13:05:09";
+        QTest::newRow("boolean") << "flag" << int(ftBoolean) << 0 << 5 << false << false << "True";
+        QTest::newRow("bytea") << "data" << int(ftBlob) << 0 << 10 << false << false << "\\x00ff";
+        QTest::newRow("bigint") << "big" << int(ftLargeint) << 0 << 20 << false << false << "5";
+        QTest::newRow("smallint") << "small" << int(ftSmallint) << 0 << 6 << false << false << "2";
+        QTest::newRow("uuid") << "uid" << int(ftGuid) << 38 << 38 << false << false << "123e4567-e89b-12d3-a456-426614174000";
+        QTest::newRow("generated") << "twice" << int(ftInteger) << 0 << 11 << false << true << "2";
+        QTest::newRow("japanese name") << "名前" << int(ftString) << 20 << 20 << false << false << "山田";
+    }
+    void fieldFacts()
+    {
+        QFETCH(QString, name);
+        QFETCH(int, type);
+        QFETCH(int, size);
+        QFETCH(int, width);
+        QFETCH(bool, index);
+        QFETCH(bool, readOnly);
+        QFETCH(QString, text);
+        DbDataset *t = openTable(QStringLiteral("types ORDER BY id"));
+        DbField &f = t->fieldByName(name);
+        QCOMPARE(int(f.dataType()), type);
+        QCOMPARE(f.size(), size);
+        QCOMPARE(f.displayWidth(), width);
+        QCOMPARE(f.isIndexField(), index);
+        QCOMPARE(f.readOnly(), readOnly);
+        QCOMPARE(f.asString(), text);
+    }
+
+    void catalogNamesIgnoreCase()
+    {
+        DbDataset q;
+        q.setConnection(&m_conn);
+        q.setSql(QStringLiteral("SELECT TABLE_NAME FROM information_schema.tables WHERE table_name = 'nokey'"));
+        q.open();
+        QCOMPARE(q.fieldByName(QStringLiteral("TABLE_NAME")).asString(), QStringLiteral("nokey"));
+        QVERIFY(m_conn.getTableNames(false).contains(QStringLiteral("types")));
+        QVERIFY(!m_conn.getTableNames(false).contains(QStringLiteral("pg_class")));
+        QVERIFY(m_conn.getTableNames(true).contains(QStringLiteral("pg_class")));
+        QVERIFY(m_conn.version().startsWith(QStringLiteral("PostgreSQL ")));
+    }
+
+    // The server itself produces no more rows than are fetched: nextval counts them.
+    void serverStopsAtTheLimit()
+    {
+        m_conn.execute(QStringLiteral("ALTER SEQUENCE produced RESTART"));
+        DbDataset q;
+        q.setConnection(&m_conn);
+        q.setSql(QStringLiteral("SELECT n, nextval('produced') FROM big"));
+        q.setMaxRecords(100);
+        q.open();
+        QCOMPARE(q.recordCount(), 100);
+        QVERIFY(!q.canFetchMore());
+        QCOMPARE(scalar(QStringLiteral("SELECT last_value FROM produced")), QStringLiteral("100"));
+
+        m_conn.execute(QStringLiteral("ALTER SEQUENCE produced RESTART"));
+        q.setMaxRecords(0);
+        q.open();
+        QCOMPARE(q.rowsFetched(), DbDataset::ChunkRows);
+        QCOMPARE(scalar(QStringLiteral("SELECT last_value FROM produced")), QString::number(DbDataset::ChunkRows));
+        QCOMPARE(q.recordCount(), 200000);
+        QCOMPARE(q.cellText(199999, 0), QStringLiteral("200000"));
+    }
+
+    // Statements that cannot be a cursor stream in single-row mode, limit included.
+    void streamedStatements()
+    {
+        DbDataset q;
+        q.setConnection(&m_conn);
+        q.setSql(QStringLiteral("WITH moved AS (UPDATE big SET t = t WHERE n <= 10 RETURNING n) SELECT n FROM moved"));
+        q.setMaxRecords(4);
+        q.open();
+        QCOMPARE(q.recordCount(), 4);
+        q.setSql(QStringLiteral("SHOW server_encoding"));
+        q.setMaxRecords(0);
+        q.open();
+        QCOMPARE(q.field(0).asString(), QStringLiteral("UTF8"));
+        QCOMPARE(scalar(QStringLiteral("SELECT 1")), QStringLiteral("1")); // the connection is free again
+    }
+
+    void errorsAreOleErrors()
+    {
+        DbDataset q;
+        q.setConnection(&m_conn);
+        q.setSql(QStringLiteral("SELEC 1"));
+        try {
+            q.open();
+            QFAIL("opened");
+        } catch (const DbError &error) {
+            QCOMPARE(int(error.kind()), int(DbError::Ole));
+            QVERIFY(error.message().contains(QStringLiteral("SELEC")));
+        }
+        QVERIFY(!q.active());
+    }
+
+    void parametersAndRowsAffected()
+    {
+        DbDataset q;
+        q.setConnection(&m_conn);
+        q.setSql(QStringLiteral("UPDATE big SET t = :T WHERE n <= :N AND t::text <> ':N'"));
+        q.paramByName(QStringLiteral("T")).setAsString(QStringLiteral("値"));
+        q.paramByName(QStringLiteral("N")).setAsString(QStringLiteral("3"));
+        QCOMPARE(q.execSql(), 3);
+        QCOMPARE(scalar(QStringLiteral("SELECT count(*) FROM big WHERE t = '値'")), QStringLiteral("3"));
+        q.setSql(QStringLiteral("CREATE TABLE scratch(x int)"));
+        QCOMPARE(q.execSql(), -1);
+    }
+
+    void postByKey()
+    {
+        DbDataset *t = openTable(QStringLiteral("types"));
+        QVERIFY(t->fieldByName(QStringLiteral("id")).isIndexField());
+        t->moveTo(1);
+        t->edit();
+        t->fieldByName(QStringLiteral("memo")).setAsString(QStringLiteral("it's \"new\""));
+        t->fieldByName(QStringLiteral("born")).setAsString(QStringLiteral("2020/02/29"));
+        t->fieldByName(QStringLiteral("名前")).setAsString(QStringLiteral("鈴木"));
+        QVERIFY_THROWS_EXCEPTION(DbError, t->fieldByName(QStringLiteral("twice")).setAsString(QStringLiteral("1")));
+        t->post();
+        QCOMPARE(scalar(QStringLiteral("SELECT memo || born || \"名前\" FROM types WHERE code = 'b'")),
+                 QStringLiteral("it's \"new\"2020-02-29鈴木"));
+
+        t->insert();
+        t->fieldByName(QStringLiteral("code")).setAsString(QStringLiteral("c"));
+        t->fieldByName(QStringLiteral("amount")).setAsString(QStringLiteral("1234567.89"));
+        t->post();
+        QCOMPARE(scalar(QStringLiteral("SELECT amount FROM types WHERE code = 'c'")), QStringLiteral("1234567.89"));
+
+        // A unique value taken twice: the database refuses and nothing changes.
+        t->insert();
+        t->fieldByName(QStringLiteral("code")).setAsString(QStringLiteral("c"));
+        QVERIFY_THROWS_EXCEPTION(DbError, t->post());
+        t->cancel();
+        QCOMPARE(scalar(QStringLiteral("SELECT count(*) FROM types")), QStringLiteral("3"));
+    }
+
+    void postWithoutKey()
+    {
+        DbDataset *t = openTable(QStringLiteral("nokey"));
+        t->edit();
+        t->fieldByName(QStringLiteral("b")).setAsString(QStringLiteral("y"));
+        try {
+            t->post();
+            QFAIL("posted");
+        } catch (const DbError &error) {
+            QCOMPARE(int(error.kind()), int(DbError::Ado));
+            QVERIFY(error.message().contains(QStringLiteral("2 行")));
+        }
+        t->cancel();
+        QCOMPARE(scalar(QStringLiteral("SELECT string_agg(b, ',') FROM nokey WHERE a = 1")), QStringLiteral("x,x"));
+
+        t->moveTo(2);
+        t->deleteRecord();
+        QCOMPARE(scalar(QStringLiteral("SELECT count(*) FROM nokey")), QStringLiteral("2"));
+
+        // Inside the user's own transaction a posting is a savepoint: the transaction goes on.
+        m_conn.execute(QStringLiteral("BEGIN"));
+        t->first();
+        QVERIFY_THROWS_EXCEPTION(DbError, t->deleteRecord());
+        m_conn.execute(QStringLiteral("INSERT INTO nokey VALUES (5, 'q')"));
+        m_conn.execute(QStringLiteral("COMMIT"));
+        QCOMPARE(scalar(QStringLiteral("SELECT count(*) FROM nokey")), QStringLiteral("3"));
+    }
+
+    void closingInvalidatesDatasets()
+    {
+        DbConnection conn;
+        conn.setConnectionString(dbtest::pgAdoString(kDb));
+        conn.open();
+        DbDataset q;
+        q.setConnection(&conn);
+        q.setSql(QStringLiteral("SELECT * FROM big"));
+        q.open();
+        QVERIFY(q.canFetchMore());
+        conn.close();
+        QVERIFY(!q.active());
+        QVERIFY(!q.canFetchMore());
+    }
+};
+
+QTEST_MAIN(TestDbPostgres)
+#include "test_dbpostgres.moc"
