@@ -1,6 +1,8 @@
 #include "browser/ledgrin.h"
 #include "browser/appicons.h"
 #include "common/zu_com09.h"
+#include "dbaccess/connsecret.h"
+#include "dbaccess/demodb.h"
 #include "dbaccess/inputd.h"
 #include "shell/inputa.h"
 #include "workbench/fmemo.h"
@@ -174,13 +176,39 @@ void TFormMain::FormCreate()
     Zu_CaptionAndPlace(this, GVemraComCns_Version);
     Zu_FormItemClear(this, 0);
 
+    ReadSwitches(QCoreApplication::arguments());
+
+    GComWrkPATH = WorkFolderFor(QCoreApplication::applicationDirPath());
+    QDir().mkpath(GComWrkPATH + QStringLiteral("/ENV"));
+    QDir::setCurrent(GComWrkPATH);
+
+    DMInputTrace(QStringLiteral("*I:read ini"));
+    ConnectStrReadWrite(QStringLiteral("read"), ComConnectArg);
+    OfferDemoDatabase();
+    GComWrkUserName = GetUserID();
+    DMInputTrace(QStringLiteral("*I:read Env"));
+    LoadEnv();
+    DMInputTrace(QStringLiteral("*I:Change ICON"));
+    IConChange(ComIconNo);
+
+    const QStringList captions = {QStringLiteral("列名"), QStringLiteral("型"), QStringLiteral("初期値"),
+                                  QStringLiteral("増減"), QStringLiteral("書式"), QStringLiteral("コメント"),
+                                  QStringLiteral("表示形式"), QStringLiteral("列幅")};
+    for (int row = 0; row < captions.size(); ++row)
+        EditGrid1->setItem(row, 0, new QTableWidgetItem(captions[row]));
+    EditKensu->setText(QStringLiteral("100"));
+    setWindowState(windowState() | Qt::WindowMaximized);
+    qApp->installEventFilter(this);
+}
+
+void TFormMain::ReadSwitches(const QStringList &ArgArgs)
+{
     GComWrkZuEnv = 0;
     GComWrkZuApTitle.clear();
     ComConnectArg.clear();
     ComIconNo = 0;
-    const QStringList args = QCoreApplication::arguments();
-    for (int i = 1; i < args.size(); ++i) {
-        const QString &arg = args[i];
+    for (int i = 1; i < ArgArgs.size(); ++i) {
+        const QString &arg = ArgArgs[i];
         const QString value = arg.mid(3, 256);
         if (Zu_Check(arg, QStringLiteral("-ZU"), QStringLiteral("US")) == 0)
             GComWrkZuEnv = 1;
@@ -197,25 +225,164 @@ void TFormMain::FormCreate()
         if (Zu_Check(arg, QStringLiteral("-R"), QStringLiteral("US")) == 0)
             CheckBoxReadOnly->setChecked(true);
     }
+}
 
-    GComWrkPATH = WorkFolderFor(QCoreApplication::applicationDirPath());
-    QDir().mkpath(GComWrkPATH + QStringLiteral("/ENV"));
-    QDir::setCurrent(GComWrkPATH);
+void TFormMain::OfferDemoDatabase()
+{
+    if (ComboConnect->count() > 0 || !ComConnectArg.isEmpty())
+        return;
+    const QString path = GComWrkPATH + QStringLiteral("/ENV/demo.db");
+    if (!CreateDemoDatabase(path))
+        return;
+    const QString conn = DemoConnectString(path);
+    ComboConnect->addItem(GetDSUn(conn), conn);
+    ComboConnect->setCurrentIndex(0);
+}
 
-    DMInputTrace(QStringLiteral("*I:read ini"));
-    ConnectStrReadWrite(QStringLiteral("read"), ComConnectArg);
-    GComWrkUserName = GetUserID();
-    DMInputTrace(QStringLiteral("*I:read Env"));
-    LoadEnv();
-    DMInputTrace(QStringLiteral("*I:Change ICON"));
-    IConChange(ComIconNo);
+QString TFormMain::GetUserID() const
+{
+    return UserIDOf(ChosenConnectString());
+}
 
-    const QStringList captions = {QStringLiteral("列名"), QStringLiteral("型"), QStringLiteral("初期値"),
-                                  QStringLiteral("増減"), QStringLiteral("書式"), QStringLiteral("コメント"),
-                                  QStringLiteral("表示形式"), QStringLiteral("列幅")};
-    for (int row = 0; row < captions.size(); ++row)
-        EditGrid1->setItem(row, 0, new QTableWidgetItem(captions[row]));
-    EditKensu->setText(QStringLiteral("100"));
-    setWindowState(windowState() | Qt::WindowMaximized);
-    qApp->installEventFilter(this);
+QString TFormMain::EnvSection() const
+{
+    return GComWrkUserName.isEmpty() ? QStringLiteral("DB") : QStringLiteral("DB_") + GComWrkUserName;
+}
+
+void TFormMain::LoadEnv()
+{
+    for (int n = 1; n <= 8; ++n) {
+        QPushButton *button = ButtonMemo[static_cast<size_t>(n - 1)];
+        button->setText(Zu_GetIni(EnvIniFile(), EnvSection(), QStringLiteral("T%1").arg(n), button->text()));
+    }
+}
+
+void TFormMain::SpeedButtonEnvWriteClick()
+{
+    // A failure among the captions and pages ends them silently; the connection list is still written.
+    [&] {
+        for (int n = 1; n <= 8; ++n) {
+            if (!Zu_PutIni(EnvIniFile(), EnvSection(), QStringLiteral("T%1").arg(n),
+                           ButtonMemo[static_cast<size_t>(n - 1)]->text()))
+                return;
+        }
+        if (!FormMemo || !SaveMemoPage(0, FormMemo->RichEdit1))
+            return;
+        for (int n = 1; n <= 10; ++n) {
+            if (!SaveMemoPage(n, FormMemo->StoredPages[static_cast<size_t>(n)]))
+                return;
+        }
+    }();
+    ConnectStrReadWrite(QString(), QString());
+}
+
+void TFormMain::IConChange(int ArgNo)
+{
+    const QIcon icon = AppIcon(ArgNo < 0 ? 0 : ArgNo);
+    QApplication::setWindowIcon(icon);
+    setWindowIcon(icon);
+    QString title;
+    if (!GComWrkZuApTitle.isEmpty()) {
+        title = GComWrkZuApTitle;
+    } else {
+        const QString text = ComboConnect->currentText();
+        const int at = text.indexOf(QStringLiteral("Source="));
+        if (at < 0)
+            return;
+        title = text.mid(at + 7, 256);
+        const int blank = title.indexOf(QLatin1Char(' '));
+        if (blank >= 0)
+            title.truncate(blank);
+        // The caption is on screen and in the task bar: it never shows a password.
+        title = MaskConnectPassword(title);
+    }
+    setWindowTitle(title);
+    QApplication::setApplicationDisplayName(title);
+}
+
+void TFormMain::showEvent(QShowEvent *event)
+{
+    QMainWindow::showEvent(event);
+    if (!ComShown) {
+        ComShown = true;
+        FormShow();
+    }
+}
+
+void TFormMain::FormShow()
+{
+    const QString kensu = EditKensu->text();
+    FormatSettings.CurrencyDecimals = 0;
+    EditKensu->setText(kensu);
+    if (FMAbout)
+        FMAbout->Version->setText(QStringLiteral("Version ") + GVemraComCns_Version);
+}
+
+void TFormMain::closeEvent(QCloseEvent *event)
+{
+    FormClose();
+    event->accept();
+    QApplication::quit();
+}
+
+void TFormMain::FormClose()
+{
+    ConnectStrReadWrite(QStringLiteral("CLOSE"), QString());
+    if (GComWrkZuEnv == 1)
+        SpeedButtonEnvWriteClick();
+}
+
+void TFormMain::SpeedButtonCloseClick()
+{
+    close();
+}
+
+void TFormMain::ENDE1Click()
+{
+    close();
+}
+
+void TFormMain::About1Click()
+{
+    hide();
+    if (FMAbout)
+        FMAbout->exec();
+    show();
+    KComboBoxTblNames->setFocus();
+}
+
+void TFormMain::changeEvent(QEvent *event)
+{
+    QMainWindow::changeEvent(event);
+    if (event->type() == QEvent::WindowStateChange && isMinimized())
+        WMSysCommand();
+}
+
+void TFormMain::WMSysCommand()
+{
+    // Minimising the main window minimises the whole application.
+    for (QWidget *w : QApplication::topLevelWidgets()) {
+        if (w != this && w->isVisible() && !w->isMinimized())
+            w->showMinimized();
+    }
+}
+
+bool TFormMain::eventFilter(QObject *watched, QEvent *event)
+{
+    if (event->type() == QEvent::KeyRelease) {
+        auto *widget = qobject_cast<QWidget *>(watched);
+        auto *key = static_cast<QKeyEvent *>(event);
+        // Consumed here, so the release does not travel on to the parents and close twice.
+        if (widget && widget->window() == this && key->key() == Qt::Key_F9) {
+            FormKeyUp(key);
+            return true;
+        }
+    }
+    return QMainWindow::eventFilter(watched, event);
+}
+
+void TFormMain::FormKeyUp(QKeyEvent *event)
+{
+    if (event->key() == Qt::Key_F9 && !event->isAutoRepeat())
+        close();
 }

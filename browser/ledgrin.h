@@ -18,12 +18,20 @@ public:
     explicit TFormMain(QWidget *parent = nullptr);
 
     QString GetUserID() const;
+    // The command-line switches (the first argument is the program).
+    void ReadSwitches(const QStringList &ArgArgs);
+    QString ComConnectArg;
+    int ComIconNo = 0;
     void LoadEnv();
     void IConChange(int ArgNo);
     void SpeedButtonEnvWriteClick();
     void SpeedButtonCloseClick();
     void ENDE1Click();
     void About1Click();
+    // The connection list in the program settings file: "read", "delete", "CLOSE" or empty (write).
+    void ConnectStrReadWrite(const QString &ArgFlag, const QString &ArgConnect);
+    // The chosen connection string (the selector's value), password in the clear.
+    QString ChosenConnectString() const;
 
     // The connection selector and the table selector.
     QComboBox *ComboConnect = nullptr;
@@ -50,11 +58,10 @@ private:
     void FormKeyUp(QKeyEvent *event);
     void WMSysCommand();
     void BuildControls();
+    // On a first start with no remembered strings: creates the demo database and chooses it.
+    void OfferDemoDatabase();
     QString EnvSection() const;
-    QString ChosenConnectString() const;
 
-    QString ComConnectArg;
-    int ComIconNo = 0;
     bool ComShown = false;
 };
 
@@ -75,6 +82,8 @@ QString ProgramIniFile();
 QString EnvIniFile();
 // The work folder for a program in `ArgProgDir`: that folder when writable, else the per-user data folder.
 QString WorkFolderFor(const QString &ArgProgDir);
+// The selector entry of a connection string: data source, user and the string in double quotes.
+QString GetDSUn(const QString &ArgString);
 // The user text of a connection string: "USER ID" upper-cased, blanks removed, path separators and
 // bracket characters replaced so it is safe in file and section names.
 QString UserIDOf(const QString &ArgConnect);

@@ -84,7 +84,8 @@ std::uint16_t Zu_MsgDlg(QWidget *, const QString &ArgMsg, int ArgType, unsigned 
         {mbNoToAll, QMessageBox::NoToAll, mrNoToAll}, {mbYesToAll, QMessageBox::YesToAll, mrYesToAll},
         {mbHelp, QMessageBox::Help, mrNone},        {mbClose, QMessageBox::Close, mrClose},
     };
-    QMessageBox box(ArgType >= 0 && ArgType <= 4 ? icons[ArgType] : QMessageBox::NoIcon,
+    const QMessageBox::Icon icon = ArgType >= 0 && ArgType <= 4 ? icons[ArgType] : QMessageBox::NoIcon;
+    QMessageBox box(icon,
                     QApplication::applicationName(), ArgMsg, QMessageBox::NoButton,
                     QApplication::activeWindow());
     for (const ButtonMap &b : buttons) {
@@ -94,7 +95,7 @@ std::uint16_t Zu_MsgDlg(QWidget *, const QString &ArgMsg, int ArgType, unsigned 
     }
     box.exec();
     QAbstractButton *clicked = box.clickedButton();
-    return clicked ? static_cast<std::uint16_t>(clicked->property("ModalResult").toUInt()) : mrNone;
+    return clicked ? static_cast<std::uint16_t>(clicked->property("ModalResult").toUInt()) : std::uint16_t(mrNone);
 }
 
 void Zu_InfoBox(const QString &ArgMsg)

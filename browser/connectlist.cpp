@@ -1,0 +1,99 @@
+// The remembered connection strings and the connection selector's entries.
+#include "browser/ledgrin.h"
+#include "common/zu_com09.h"
+#include "dbaccess/connsecret.h"
+
+#include <QComboBox>
+#include <algorithm>
+
+namespace {
+
+constexpr int CnsMaxConnect = 100;
+
+// A field of a selector entry, quoted when a comma, a quote or a blank would split it.
+QString commaField(const QString &field)
+{
+    const bool plain = std::none_of(field.begin(), field.end(), [](QChar c) {
+        return c == QLatin1Char(',') || c == QLatin1Char('"') || c.unicode() <= 32;
+    });
+    return plain ? field : Zu_AddDQ(field);
+}
+
+// The text after `key` (found without regard to case) up to the next ";", at most up to character 255.
+QString pairValue(const QString &conn, const QString &key)
+{
+    const int at = Zu_PosUp(conn, key, 1);
+    if (at == 0)
+        return QString();
+    const int start = at + static_cast<int>(key.size());
+    const int semi = Zu_Pos(conn, QStringLiteral(";"), start + 1);
+    return semi > 0 ? conn.mid(start - 1, semi - start) : conn.mid(start - 1, 256 - start);
+}
+
+QString connectKey(int n)
+{
+    return QStringLiteral("C%1").arg(n);
+}
+
+} // namespace
+
+QString GetDSUn(const QString &ArgString)
+{
+    return commaField(pairValue(ArgString, QStringLiteral("DATA SOURCE="))) + QLatin1Char(',')
+        + commaField(pairValue(ArgString, QStringLiteral("USER ID="))) + QLatin1Char(',') + Zu_AddDQ(ArgString);
+}
+
+QString TFormMain::ChosenConnectString() const
+{
+    if (ComboConnect->currentIndex() >= 0)
+        return ComboConnect->currentData().toString();
+    return ComboConnect->count() < 2 ? ComboConnect->currentText() : QString();
+}
+
+void TFormMain::ConnectStrReadWrite(const QString &ArgFlag, const QString &ArgConnect)
+{
+    const QString ini = ProgramIniFile();
+    const QString section = QStringLiteral("Connect");
+    if (ArgFlag == QLatin1String("delete")) {
+        Zu_DelIni(ini, section, QStringLiteral("C-"));
+        for (int n = 0; n < CnsMaxConnect; ++n)
+            Zu_DelIni(ini, section, connectKey(n));
+    }
+    if (ArgFlag == QLatin1String("read")) {
+        const QString select = ArgConnect.isEmpty()
+            ? DecryptConnectPassword(Zu_GetIni(ini, section, QStringLiteral("C-"), QString()))
+            : ArgConnect;
+        QStringList strings;
+        for (int n = 0; n < CnsMaxConnect; ++n) {
+            const QString value = Zu_GetIni(ini, section, connectKey(n), QString());
+            if (!value.isEmpty())
+                strings.append(DecryptConnectPassword(value));
+        }
+        std::stable_sort(strings.begin(), strings.end(), [](const QString &a, const QString &b) {
+            return GetDSUn(a).compare(GetDSUn(b), Qt::CaseInsensitive) < 0;
+        });
+        ComboConnect->clear();
+        for (const QString &s : strings) {
+            if (ComboConnect->findData(s) < 0)
+                ComboConnect->addItem(GetDSUn(MaskConnectPassword(s)), s);
+        }
+        ComboConnect->setCurrentIndex(ComboConnect->findData(select));
+        return;
+    }
+    if (ArgFlag == QLatin1String("CLOSE")
+        && Zu_GetIni(ini, QStringLiteral("ALL"), QStringLiteral("DEBUG"), QStringLiteral("NO")) != QLatin1String("YES"))
+        return;
+    // Each string is written whole, its password encrypted; keys past the last entry are removed so a
+    // deleted string does not come back.
+    const int count = ComboConnect->count();
+    for (int i = 0; i < count; ++i)
+        Zu_PutIni(ini, section, connectKey(i), EncryptConnectPassword(ComboConnect->itemData(i).toString()));
+    const QString value = ChosenConnectString();
+    if (!value.isEmpty()) {
+        if (count == 0)
+            Zu_PutIni(ini, section, connectKey(0), EncryptConnectPassword(value));
+        Zu_PutIni(ini, section, QStringLiteral("C-"), EncryptConnectPassword(value));
+    }
+    for (int n = std::max(count, value.isEmpty() ? 0 : 1); n < CnsMaxConnect; ++n)
+        Zu_DelIni(ini, section, connectKey(n));
+}

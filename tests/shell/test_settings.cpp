@@ -1,0 +1,145 @@
+// Settings files: defaults, the probe, names without regard to case, the code page on disk.
+#include "common/zu_com09.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <QtTest>
+
+class TestSettings : public QObject {
+    Q_OBJECT
+
+private slots:
+    void missingFileGivesDefaultAndCreatesNothing()
+    {
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("ENV/none.ini"));
+        QCOMPARE(Zu_GetIni(path, QStringLiteral("S"), QStringLiteral("K"), QStringLiteral("def")),
+                 QStringLiteral("def"));
+        QVERIFY(!QFile::exists(path));
+        QVERIFY(!QDir(dir.filePath(QStringLiteral("ENV"))).exists());
+    }
+
+    void writeCreatesFolderAndLeavesNoProbe()
+    {
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("ENV/ENV.ini"));
+        QVERIFY(Zu_PutIni(path, QStringLiteral("DB_TANAKA"), QStringLiteral("T1"), QStringLiteral("売上")));
+        QVERIFY(QFile::exists(path));
+        QVERIFY(!QFile::exists(dir.filePath(QStringLiteral("ENV/ENV.tmp"))));
+        QCOMPARE(Zu_GetIni(path, QStringLiteral("DB_TANAKA"), QStringLiteral("T1"), QString()), QStringLiteral("売上"));
+    }
+
+    void namesIgnoreCaseValuesStayUnchanged_data()
+    {
+        QTest::addColumn<QString>("value");
+        QTest::newRow("plain") << QStringLiteral("abc");
+        QTest::newRow("blanks kept") << QStringLiteral("  a b  ");
+        QTest::newRow("quotes kept") << QStringLiteral("\"quoted\"");
+        QTest::newRow("equals and semicolons") << QStringLiteral("Provider=X;Data Source=a=b");
+        QTest::newRow("empty") << QString();
+        QTest::newRow("japanese") << QStringLiteral("社員マスタ（全角）");
+    }
+    void namesIgnoreCaseValuesStayUnchanged()
+    {
+        QFETCH(QString, value);
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("a.ini"));
+        QVERIFY(Zu_PutIni(path, QStringLiteral("Connect"), QStringLiteral("C0"), value));
+        QCOMPARE(Zu_GetIni(path, QStringLiteral("CONNECT"), QStringLiteral("c0"), QStringLiteral("x")), value);
+        // Writing again under another spelling replaces the key rather than adding a second one.
+        QVERIFY(Zu_PutIni(path, QStringLiteral("connect"), QStringLiteral("c0"), QStringLiteral("new")));
+        QCOMPARE(Zu_GetIni(path, QStringLiteral("Connect"), QStringLiteral("C0"), QString()), QStringLiteral("new"));
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        QCOMPARE(file.readAll().count("c0=") + 0, 1);
+    }
+
+    void sectionsKeepTheirOwnKeys()
+    {
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("a.ini"));
+        QVERIFY(Zu_PutIni(path, QStringLiteral("DB"), QStringLiteral("T1"), QStringLiteral("one")));
+        QVERIFY(Zu_PutIni(path, QStringLiteral("DB_X"), QStringLiteral("T1"), QStringLiteral("two")));
+        QVERIFY(Zu_PutIni(path, QStringLiteral("DB"), QStringLiteral("T2"), QStringLiteral("three")));
+        QCOMPARE(Zu_GetIni(path, QStringLiteral("db"), QStringLiteral("t1"), QString()), QStringLiteral("one"));
+        QCOMPARE(Zu_GetIni(path, QStringLiteral("DB_X"), QStringLiteral("T1"), QString()), QStringLiteral("two"));
+        QCOMPARE(Zu_GetIni(path, QStringLiteral("DB"), QStringLiteral("T2"), QString()), QStringLiteral("three"));
+        QCOMPARE(Zu_GetIni(path, QStringLiteral("DB_X"), QStringLiteral("T2"), QStringLiteral("d")), QStringLiteral("d"));
+        QVERIFY(Zu_DelIni(path, QStringLiteral("DB"), QStringLiteral("T1")));
+        QCOMPARE(Zu_GetIni(path, QStringLiteral("DB"), QStringLiteral("T1"), QStringLiteral("gone")), QStringLiteral("gone"));
+        QCOMPARE(Zu_GetIni(path, QStringLiteral("DB_X"), QStringLiteral("T1"), QString()), QStringLiteral("two"));
+    }
+
+    void fileIsCodePage932WithCrLfAndNoMark()
+    {
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("a.ini"));
+        QVERIFY(Zu_PutIni(path, QStringLiteral("表"), QStringLiteral("T1"), QStringLiteral("社員")));
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        const QByteArray bytes = file.readAll();
+        QCOMPARE(bytes, QByteArray("[\x95\x5c]\r\nT1=\x8e\xd0\x88\xf5\r\n"));
+    }
+
+    void utf8FileEditedElsewhereReadsBack()
+    {
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("a.ini"));
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(QStringLiteral("[Connect]\nC0=社員;x\n").toUtf8());
+        file.close();
+        QCOMPARE(Zu_GetIni(path, QStringLiteral("Connect"), QStringLiteral("C0"), QString()), QStringLiteral("社員;x"));
+    }
+
+    void lineBreakInValueIsRefused()
+    {
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("a.ini"));
+        QVERIFY(!Zu_PutIni(path, QStringLiteral("S"), QStringLiteral("K"), QStringLiteral("a\r\n[Other]")));
+        QVERIFY(!Zu_PutIni(path, QStringLiteral("S"), QStringLiteral("K"), QStringLiteral("a\nb")));
+        QCOMPARE(Zu_GetIni(path, QStringLiteral("Other"), QStringLiteral("K"), QStringLiteral("none")), QStringLiteral("none"));
+    }
+
+    void unwritableFolderWritesNothing()
+    {
+        // Root may write anywhere on a disk; /sys refuses new files even to root.
+        const QString path = QStringLiteral("/sys/ledgrin-test.ini");
+        QVERIFY(!Zu_PutIni(path, QStringLiteral("S"), QStringLiteral("K"), QStringLiteral("v")));
+        QVERIFY(!QFile::exists(path));
+        QCOMPARE(Zu_GetIni(path, QStringLiteral("S"), QStringLiteral("K"), QStringLiteral("d")), QStringLiteral("d"));
+    }
+
+    void debugMode_data()
+    {
+        QTest::addColumn<QString>("fileValue");
+        QTest::addColumn<QStringList>("args");
+        QTest::addColumn<int>("mode");
+        const QString prog = QStringLiteral("ledgrin");
+        QTest::newRow("file") << QStringLiteral("3") << QStringList{prog} << 3;
+        QTest::newRow("no file value") << QString() << QStringList{prog} << 0;
+        QTest::newRow("argument wins") << QStringLiteral("3") << QStringList{prog, QStringLiteral("-D2")} << 2;
+        QTest::newRow("later argument wins") << QString() << QStringList{prog, QStringLiteral("-D2"), QStringLiteral("-d7")} << 7;
+        QTest::newRow("-DEBUG means 0") << QStringLiteral("5") << QStringList{prog, QStringLiteral("-DEBUG")} << 0;
+        QTest::newRow("largest") << QStringLiteral("65535") << QStringList{prog} << 65535;
+        QTest::newRow("file out of range") << QStringLiteral("65536") << QStringList{prog} << 0;
+        QTest::newRow("file negative") << QStringLiteral("-1") << QStringList{prog} << 0;
+        QTest::newRow("file not a number") << QStringLiteral("abc") << QStringList{prog} << 0;
+        QTest::newRow("argument out of range") << QString() << QStringList{prog, QStringLiteral("-D70000")} << 0;
+    }
+    void debugMode()
+    {
+        QFETCH(QString, fileValue);
+        QFETCH(QStringList, args);
+        QFETCH(int, mode);
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("ENV/Dummyvm.ini"));
+        if (!fileValue.isNull())
+            QVERIFY(Zu_PutIni(path, QStringLiteral("Debug"), QStringLiteral("Mode"), fileValue));
+        QCOMPARE(int(Zu_ReadDebugMode(path, args)), mode);
+    }
+};
+
+QTEST_MAIN(TestSettings)
+#include "test_settings.moc"
