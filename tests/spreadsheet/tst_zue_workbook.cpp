@@ -124,6 +124,7 @@ void TestZueWorkbook::initTestCase()
         QVERIFY(Zue_SetCellsLink(0, 0, "表名一覧", "テーブル情報表示 Ver 0.98SA"));
     }
     QVERIFY(Zue_ChangeSheet("EMP/DEPT:2024"));
+    Zue_SheetHeader("&G", "A&&G", "");  // picture codes would make the writing library fail
     const auto cases = valueCases();
     for (int i = 0; i < int(cases.size()); ++i) {
         Zue_SetCellsValue(CnsValueFirstRow + i, 0, cases[size_t(i)].name);
@@ -271,6 +272,7 @@ void TestZueWorkbook::pageSetup()
     QCOMPARE(footer["center"]["text"].toString(), "P &P/&N");
     QCOMPARE(footer["right"]["text"].toString(), "&A 作成日：26/12/13 01:02:03");
     QCOMPARE(footer["left"]["text"].toString(), m_dir.filePath("Ledgrin.xlsx"));
+    QCOMPARE(m_book["sheets"][1]["rawHeader"].toString(), QStringLiteral("&CA&&\u200BG"));
     QVERIFY(m_book["sheets"][1]["rawFooter"].isNull());
 }
 
