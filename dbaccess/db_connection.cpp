@@ -25,9 +25,12 @@ QHash<QString, DbBackendFactory> &registry()
     return factories;
 }
 
-// A value for an ODBC connection string: in braces when it holds a separator.
+// A value for an ODBC connection string: in braces when it holds a separator (a value already in
+// braces stands as it is).
 QString odbcValue(const QString &value)
 {
+    if (value.startsWith(QLatin1Char('{')) && value.endsWith(QLatin1Char('}')))
+        return value;
     if (value.contains(QLatin1Char(';')) || value.contains(QLatin1Char('{')) || value.contains(QLatin1Char('}'))
         || value != value.trimmed())
         return QLatin1Char('{') + QString(value).replace(QLatin1String("}"), QLatin1String("}}")) + QLatin1Char('}');
@@ -95,7 +98,14 @@ QList<QPair<QString, QString>> DbParseConnectionString(const QString &text)
             const qsizetype end = text.indexOf(QLatin1Char(';'), j);
             i = end < 0 ? n : end + 1;
         } else {
-            const qsizetype end = text.indexOf(QLatin1Char(';'), j);
+            // An ODBC value in braces may hold ";": it ends at its closing brace.
+            qsizetype from = j;
+            if (j < n && text[j] == QLatin1Char('{')) {
+                from = j + 1;
+                while (from < n && !(text[from] == QLatin1Char('}') && (from + 1 >= n || text[from + 1] != QLatin1Char('}'))))
+                    from += text[from] == QLatin1Char('}') ? 2 : 1;
+            }
+            const qsizetype end = text.indexOf(QLatin1Char(';'), from);
             value = text.mid(j, (end < 0 ? n : end) - j).trimmed();
             i = end < 0 ? n : end + 1;
         }
