@@ -10,6 +10,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QPointer>
 #include <QRadioButton>
 #include <QStackedWidget>
 #include <QTabWidget>
@@ -271,7 +272,13 @@ void Zu_FormItemClear(QWidget *ArgForm, int ArgOption)
 {
     if (!ArgForm)
         return;
-    for (QObject *object : ArgForm->findChildren<QObject *>()) {
+    // Clearing may delete inner objects of a control: hold the controls by guarded pointers.
+    QList<QPointer<QWidget>> controls;
+    for (QWidget *widget : ArgForm->findChildren<QWidget *>())
+        controls << widget;
+    for (const QPointer<QWidget> &object : controls) {
+        if (!object)
+            continue;
         if (auto *label = qobject_cast<QLabel *>(object)) {
             if (ArgOption == 0 && label->property("Tag").toInt() == -1)
                 label->clear();
@@ -283,7 +290,7 @@ void Zu_FormItemClear(QWidget *ArgForm, int ArgOption)
             if (auto *edit = qobject_cast<QTextEdit *>(object))
                 edit->clear();
             else
-                static_cast<QPlainTextEdit *>(object)->clear();
+                static_cast<QPlainTextEdit *>(object.data())->clear();
         } else if (auto *edit = qobject_cast<QLineEdit *>(object)) {
             // The edit part of a combo or spin box belongs to its owner.
             QObject *owner = edit->parent();

@@ -1,6 +1,7 @@
 #include "controls/kcombobox.h"
 
 #include "controls/commatext.h"
+#include "controls/fieldfocus.h"
 #include "controls/numedit.h"
 
 #include <QAbstractItemView>
@@ -404,7 +405,7 @@ void TKComboBox::ApplyColor(const QColor &ArgColor)
 void TKComboBox::focusInEvent(QFocusEvent *event)
 {
     QComboBox::focusInEvent(event);
-    if (event->reason() == Qt::PopupFocusReason)
+    if (!IsFieldFocusChange(event))
         return;
     SetFirstValue();
     if (ColorChg)
@@ -414,7 +415,7 @@ void TKComboBox::focusInEvent(QFocusEvent *event)
 void TKComboBox::focusOutEvent(QFocusEvent *event)
 {
     QComboBox::focusOutEvent(event);
-    if (event->reason() == Qt::PopupFocusReason)
+    if (!IsFieldFocusChange(event))
         return;
     FTyping = false;
     if (currentIndex() >= 0)

@@ -1,5 +1,6 @@
 #include "controls/numedit.h"
 
+#include "controls/fieldfocus.h"
 #include "controls/kcombobox.h"
 #include "controls/numtext.h"
 
@@ -481,13 +482,15 @@ QVariant TNumEdit::inputMethodQuery(Qt::InputMethodQuery query) const
 void TNumEdit::focusInEvent(QFocusEvent *event)
 {
     QWidget::focusInEvent(event);
+    RestartCaret();
+    if (!IsFieldFocusChange(event))
+        return update();
     ChangeValue = ErrSwitch;
     ValueFirst = Text();
     if (ComboBox)
         ComboBox->SetFirstValue();
     if (AutoSelect)
         FSelected = true;
-    RestartCaret();
     update();
     emit OnEnter();
 }
@@ -495,11 +498,13 @@ void TNumEdit::focusInEvent(QFocusEvent *event)
 void TNumEdit::focusOutEvent(QFocusEvent *event)
 {
     QWidget::focusOutEvent(event);
+    FCaretTimer.stop();
+    FCaretOn = false;
+    if (!IsFieldFocusChange(event))
+        return update();
     if (FRaw == QLatin1String("-"))
         FRaw.clear();
     FSelected = false;
-    FCaretTimer.stop();
-    FCaretOn = false;
     if (!OnlyEnterOK) {
         if (Text() != ValueFirst)
             ChangeValue = true;
