@@ -3,6 +3,7 @@
 #include "common/zu_init.h"
 
 #include <QDateTime>
+#include <QRegularExpression>
 
 namespace {
 
@@ -86,7 +87,8 @@ QString dateTimeText(const QDateTime &value)
     return value.toString(FormatSettings.ShortDateFormat + QLatin1Char(' ') + FormatSettings.LongTimeFormat);
 }
 
-// A typed date: the display formats first, then ISO, with or without a time.
+// A typed date: the display formats first, then year, month and day separated by "/" or "-" with
+// or without leading zeros, and an optional time.
 QDateTime parseTypedDateTime(const QString &text)
 {
     const QString t = text.trimmed();
@@ -96,7 +98,14 @@ QDateTime parseTypedDateTime(const QString &text)
         if (value.isValid())
             return value;
     }
-    return parseIsoDateTime(t);
+    static const QRegularExpression loose(QStringLiteral(
+        "^(\\d{4})[/-](\\d{1,2})[/-](\\d{1,2})(?:[ T](\\d{1,2}):(\\d{1,2})(?::(\\d{1,2}))?)?$"));
+    const QRegularExpressionMatch m = loose.match(t);
+    if (!m.hasMatch())
+        return {};
+    const QDate date(m.captured(1).toInt(), m.captured(2).toInt(), m.captured(3).toInt());
+    const QTime time(m.captured(4).toInt(), m.captured(5).toInt(), m.captured(6).toInt());
+    return date.isValid() && time.isValid() ? QDateTime(date, time) : QDateTime();
 }
 
 } // namespace
