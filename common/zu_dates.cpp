@@ -5,6 +5,7 @@
 #include "common/zu_strings.h"
 
 #include <QHash>
+#include <algorithm>
 #include <array>
 #include <optional>
 

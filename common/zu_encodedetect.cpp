@@ -1,6 +1,7 @@
 #include "common/zu_encodedetect.h"
 
 #include <QIODevice>
+#include <algorithm>
 #include <array>
 
 namespace {
@@ -79,12 +80,12 @@ Verdict testEuc(Bytes p, qsizetype n)
             return v;
         }
         // A character cut off by the end of the sample counts as far as it goes.
-        v.score += 1;
-        for (qsizetype k = 1; k <= trail && i + 1 < n; ++k) {
+        qsizetype got = 1;
+        for (qsizetype k = 1; k <= trail && i + 1 < n; ++k, ++got) {
             if (!inRange(p[++i], 0xA1, hi))
                 return v;
-            v.score += 1;
         }
+        v.score += got;
     }
     v.yes = true;
     return v;

@@ -1,5 +1,7 @@
 #include "common/zu_numbers.h"
 
+#include <algorithm>
+
 namespace {
 
 bool isDigit(QChar c)
