@@ -38,10 +38,26 @@ private slots:
         QDir().mkpath(work.filePath(QStringLiteral("ENV")));
     }
 
-    void captionCarriesTheVersionTag()
+    void startsWithTheRowLimitAndTheDemoDatabase()
     {
-        QVERIFY(main->windowTitle().endsWith(QStringLiteral(" V0.9ADB")));
         QCOMPARE(main->EditKensu->text(), QStringLiteral("100"));
+        // The test program's folder had no connection list: the demo database is offered.
+        QVERIFY(main->ChosenConnectString().endsWith(QStringLiteral("/ENV/demo.db")));
+    }
+
+    void captionAndPlacement()
+    {
+        QWidget form;
+        form.setWindowTitle(QStringLiteral("テーブル情報表示"));
+        form.move(50, 60);
+        Zu_CaptionAndPlace(&form, GVemraComCns_Version);
+        QCOMPARE(form.windowTitle(), QStringLiteral("テーブル情報表示 V0.9ADB"));
+        QCOMPARE(form.pos(), GVemraComWrk_WorkArea.topLeft());
+        // A caption that already carries the tag is neither moved nor extended.
+        form.move(50, 60);
+        Zu_CaptionAndPlace(&form, GVemraComCns_Version);
+        QCOMPARE(form.windowTitle(), QStringLiteral("テーブル情報表示 V0.9ADB"));
+        QCOMPARE(form.pos(), QPoint(50, 60));
     }
 
     void switches_data()
@@ -129,11 +145,11 @@ private slots:
         const QString env = work.filePath(QStringLiteral("ENV/ENV.ini"));
         QCOMPARE(Zu_GetIni(env, section, QStringLiteral("T1"), QString()), QStringLiteral("社員マスタ"));
         // The statement page goes into file 0; files 1 to 10 hold the stored pages; file 11 is left alone.
-        const QString page0 = work.filePath(QStringLiteral("ENV/%10.ini").arg(pagePrefix));
+        const QString page0 = work.filePath(QStringLiteral("ENV/") + pagePrefix + QStringLiteral("0.ini"));
         QCOMPARE(fileText(page0).toLatin1(), CodePage932Encode(QStringLiteral("SELECT *\r\nFROM 社員マスタ\r\n")));
-        QCOMPARE(fileText(work.filePath(QStringLiteral("ENV/%110.ini").arg(pagePrefix))),
+        QCOMPARE(fileText(work.filePath(QStringLiteral("ENV/") + pagePrefix + QStringLiteral("10.ini"))),
                  QStringLiteral("page 10\r\n"));
-        QVERIFY(!QFile::exists(work.filePath(QStringLiteral("ENV/%111.ini").arg(pagePrefix))));
+        QVERIFY(!QFile::exists(work.filePath(QStringLiteral("ENV/") + pagePrefix + QStringLiteral("11.ini"))));
 
         main->ButtonMemo[0]->setText(QStringLiteral("changed"));
         main->LoadEnv();
