@@ -98,6 +98,7 @@ QString formatPattern(const QDateTime &value, const QString &pattern)
         qsizetype run = 1;
         while (i + run < pattern.size() && pattern[i + run].toLower() == lower)
             ++run;
+        const QString runText = pattern.mid(i, run);
         i += run;
         // Only another field ends "right after an hour"; separators and literal text do not.
         const bool wasAfterHour = afterHour;
@@ -136,10 +137,7 @@ QString formatPattern(const QDateTime &value, const QString &pattern)
             out += number(eraYear, run == 1 ? 1 : 2);
             break;
         case 'a':
-            if (run == 3)
-                out += weekdays[date.dayOfWeek() - 1];
-            else
-                out += QString(run, c);
+            out += run == 3 ? QString(weekdays[date.dayOfWeek() - 1]) : runText;
             break;
         case '/':
             out += FormatSettings.DateSeparator.repeated(run);
@@ -148,7 +146,7 @@ QString formatPattern(const QDateTime &value, const QString &pattern)
             out += FormatSettings.TimeSeparator.repeated(run);
             break;
         default:
-            out += QString(run, c);
+            out += runText;
             break;
         }
     }
@@ -360,6 +358,8 @@ QString Zu_GetConst(const QString &ArgType)
 
 QString Zu_FormatDateTime(const QDateTime &ArgValue, const QString &ArgEType)
 {
+    if (!ArgValue.isValid())
+        return QString();
     return formatPattern(ArgValue, namedFormats().value(ArgEType, ArgEType));
 }
 

@@ -172,6 +172,7 @@ void TestDates::namedFormats_data()
     QTest::newRow("pattern") << "yyyy-mm-dd hh:nn aaa" << "2012-04-01 13:05 日";
     QTest::newRow("minutes after hour") << "h:mm" << "13:05";
     QTest::newRow("quoted literal") << "yyyy'mm'\"dd\"" << "2012mmdd";
+    QTest::newRow("other letters as typed") << "Tt yyyy AA" << "Tt 2012 AA";
 }
 
 void TestDates::namedFormats()
@@ -233,6 +234,7 @@ void TestDates::getConst()
     QCOMPARE(Zu_GetConst("GVemraComCns_YYYYMMDDW"), QString("2012年04月01日(日)"));
     QCOMPARE(Zu_GetConst("Cns_GGEEMMDD"), QString("平成24年04月01日"));
     QCOMPARE(Zu_GetConst("NoSuchFormat"), QString("NoSuchFormat"));
+    QCOMPARE(Zu_FormatDateTime(QDateTime(), "GVemraComCns_YYYYMMDDW"), QString());
 }
 
 void TestDates::getConstReadsClockOnce()
