@@ -3,6 +3,7 @@
 #include "common/zu_msg.h"
 
 #include <QAbstractButton>
+#include <QAbstractItemView>
 #include <QAbstractSpinBox>
 #include <QApplication>
 #include <QCheckBox>
@@ -87,6 +88,17 @@ QWidget *namedControl(QWidget *widget)
            && (widget->objectName().isEmpty() || widget->objectName().startsWith(QLatin1String("qt_"))))
         widget = widget->parentWidget();
     return widget && !widget->isWindow() ? widget : nullptr;
+}
+
+// The edit part of a combo or spin box, or a grid's cell editor, belongs to its owner.
+bool isInnerPart(const QWidget *widget, const QWidget *form)
+{
+    for (const QWidget *w = widget->parentWidget(); w && w != form; w = w->parentWidget()) {
+        if (qobject_cast<const QComboBox *>(w) || qobject_cast<const QAbstractSpinBox *>(w)
+            || qobject_cast<const QAbstractItemView *>(w))
+            return true;
+    }
+    return false;
 }
 
 QStringList rowColumns(QComboBox *combo, int row)
@@ -292,9 +304,7 @@ void Zu_FormItemClear(QWidget *ArgForm, int ArgOption)
             else
                 static_cast<QPlainTextEdit *>(object.data())->clear();
         } else if (auto *edit = qobject_cast<QLineEdit *>(object)) {
-            // The edit part of a combo or spin box belongs to its owner.
-            QObject *owner = edit->parent();
-            if (!qobject_cast<QComboBox *>(owner) && !qobject_cast<QAbstractSpinBox *>(owner))
+            if (!isInnerPart(edit, ArgForm))
                 edit->clear();
         } else if (auto *combo = qobject_cast<QComboBox *>(object)) {
             combo->setCurrentIndex(-1);

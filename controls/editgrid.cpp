@@ -113,6 +113,7 @@ TEditGrid::TEditGrid(QWidget *parent)
     FFrozen->setSelectionMode(QAbstractItemView::NoSelection);
     FFrozen->setEditTriggers(QAbstractItemView::NoEditTriggers);
     viewport()->stackUnder(FFrozen);
+    FFrozen->viewport()->installEventFilter(this);
     connect(horizontalHeader(), &QHeaderView::sectionResized, this, [this](int col, int, int size) {
         FFrozen->setColumnWidth(col, size);
         ApplyFit();
@@ -271,6 +272,7 @@ void TEditGrid::ApplyColumns()
 {
     RenumberRows();
     ApplySpans();
+    ApplyFit();
     viewport()->update();
     FFrozen->viewport()->update();
 }
@@ -343,14 +345,25 @@ void TEditGrid::resizeEvent(QResizeEvent *event)
     PlaceFrozenRows();
 }
 
-void TEditGrid::scrollContentsBy(int dx, int dy)
+void TEditGrid::scrollTo(const QModelIndex &index, ScrollHint hint)
 {
-    QTableWidget::scrollContentsBy(dx, dy);
-    // A data row scrolled under the fixed rows is brought below them.
-    const QModelIndex current = currentIndex();
-    if (dy > 0 && current.isValid() && current.row() >= FFixedRows && FFixedRows > 0
-        && visualRect(current).top() < FFrozen->height() && verticalScrollBar()->value() > 0)
-        verticalScrollBar()->setValue(verticalScrollBar()->value() - 1);
+    QTableWidget::scrollTo(index, hint);
+    // A data row under the fixed rows is not in view: bring it below them.
+    if (!index.isValid() || index.row() < FFixedRows || !FFrozen->isVisible())
+        return;
+    QScrollBar *bar = verticalScrollBar();
+    while (visualRect(index).top() < FFrozen->height() && bar->value() > bar->minimum())
+        bar->setValue(bar->value() - 1);
+}
+
+// The fixed rows do not scroll: the wheel over them scrolls the grid below.
+bool TEditGrid::eventFilter(QObject *object, QEvent *event)
+{
+    if (object == FFrozen->viewport() && event->type() == QEvent::Wheel) {
+        QApplication::sendEvent(viewport(), event);
+        return true;
+    }
+    return QTableWidget::eventFilter(object, event);
 }
 
 // ---- Drawing ----

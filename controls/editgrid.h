@@ -62,6 +62,7 @@ class TEditGrid : public QTableWidget
 public:
     explicit TEditGrid(QWidget *parent = nullptr);
     using QTableWidget::edit;
+    void scrollTo(const QModelIndex &index, ScrollHint hint = EnsureVisible) override;
 
     // The string grid's view of the cells.
     int ColCount() const { return columnCount(); }
@@ -158,7 +159,7 @@ protected:
     bool edit(const QModelIndex &index, EditTrigger trigger, QEvent *event) override;
     void currentChanged(const QModelIndex &current, const QModelIndex &previous) override;
     void resizeEvent(QResizeEvent *event) override;
-    void scrollContentsBy(int dx, int dy) override;
+    bool eventFilter(QObject *object, QEvent *event) override;
 
 private:
     const TEGColumn *Column(int ArgCol) const;

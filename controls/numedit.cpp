@@ -116,12 +116,11 @@ void TNumEdit::SetComma(bool ArgOn)
 
 void TNumEdit::SetZeroFixed(bool ArgOn)
 {
-    FZeroFixed = ArgOn;
     if (ArgOn) {
         FComma = false;
         SetMinus(false);
-        FZeroFixed = true;
     }
+    FZeroFixed = ArgOn;
     update();
 }
 

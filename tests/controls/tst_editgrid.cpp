@@ -79,6 +79,21 @@ private slots:
         QVERIFY(f.next->hasFocus());
     }
 
+    void scrollingKeepsTheCursorBelowTheHeader()
+    {
+        Fixture f;
+        f.grid->SetRowCount(60);
+        f.grid->SetCurrent(1, 40);
+        f.grid->setFocus();
+        for (int i = 0; i < 30; ++i)
+            QTest::keyClick(f.grid, Qt::Key_Up);
+        QCOMPARE(f.cell(), QPoint(1, 10));
+        const QRect current = f.grid->visualRect(f.grid->currentIndex());
+        QVERIFY(current.top() >= f.grid->RowHeights(0));
+        QVERIFY(f.grid->viewport()->rect().contains(current));
+        QCOMPARE(f.grid->TopRow(), 10);
+    }
+
     void editorForwardsNavigation()
     {
         Fixture f;
@@ -151,6 +166,20 @@ private slots:
         QCOMPARE(grid.Cells(0, 5), QStringLiteral("4"));
         grid.SetRowCount(8);
         QCOMPARE(grid.Cells(0, 7), QStringLiteral("6"));
+    }
+
+    void mergedRowGroups()
+    {
+        TEditGrid grid;
+        grid.SetRowCount(6);
+        grid.Columns[1].RowG = 2;
+        grid.ApplyColumns();
+        QCOMPARE(grid.rowSpan(1, 1), 2);
+        QCOMPARE(grid.rowSpan(3, 1), 2);
+        QCOMPARE(grid.rowSpan(5, 1), 1);
+        QCOMPARE(grid.rowSpan(1, 2), 1);
+        grid.SetRowCount(8);
+        QCOMPARE(grid.rowSpan(5, 1), 2);
     }
 
     void colours()
