@@ -94,6 +94,8 @@ TEditGrid::TEditGrid(QWidget *parent)
     setSelectionMode(QAbstractItemView::SingleSelection);
     setEditTriggers(QAbstractItemView::NoEditTriggers);
     setWordWrap(false);
+    // Tab leaves the grid for the window's next field; Enter and the arrows move inside it.
+    setTabKeyNavigation(false);
     Color2 = palette().color(QPalette::Base);
     auto *delegate = new GridDelegate(this);
     setItemDelegate(delegate);
@@ -658,8 +660,16 @@ bool TEditGrid::EditorKey(QWidget *ArgEditor, QKeyEvent *ArgEvent)
             forward = PriorKeyCode != 0 && key == PriorKeyCode;
         }
     }
+    if (key == Qt::Key_Tab || key == Qt::Key_Backtab) {
+        FTabbing = true;
+        commitData(ArgEditor);
+        closeEditor(ArgEditor, QAbstractItemDelegate::NoHint);
+        focusNextPrevChild(key == Qt::Key_Tab && !(mods & Qt::ShiftModifier));
+        FTabbing = false;
+        return true;
+    }
     if (!forward) {
-        if (!isNavigation(key) && key != Qt::Key_Escape && key != Qt::Key_Tab) {
+        if (!isNavigation(key) && key != Qt::Key_Escape) {
             EnsureFlags();
             MarkRow(currentRow());
         }
@@ -721,7 +731,7 @@ void TEditGrid::currentChanged(const QModelIndex &current, const QModelIndex &pr
 void TEditGrid::focusInEvent(QFocusEvent *event)
 {
     QTableWidget::focusInEvent(event);
-    if (!FEditing)
+    if (!FEditing || FTabbing)
         return;
     if (!currentIndex().isValid() || currentRow() < FFixedRows || currentColumn() < FFixedCols) {
         const int c = FirstColumn();

@@ -182,6 +182,7 @@ private:
     int FFixedRows = 1;
     int FFixedCols = 1;
     bool FEditing = false;
+    bool FTabbing = false;
     QList<bool> FModified;
     QTableView *FFrozen = nullptr;
 };

@@ -114,6 +114,13 @@ private slots:
         QCOMPARE(f.cell(), QPoint(3, 2));
         f.grid->Zu_ClearModify(-1);
         QVERIFY(!f.grid->Zu_CheckModify(1));
+        // Tab leaves the grid for the next field, keeping what was typed.
+        QTRY_VERIFY(qobject_cast<QLineEdit *>(QApplication::focusWidget()));
+        QTest::sendKeyEvent(QTest::Click, QApplication::focusWidget(), Qt::Key_unknown, QStringLiteral("x"),
+                            Qt::NoModifier);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        QVERIFY(f.next->hasFocus());
+        QCOMPARE(f.grid->Cells(3, 2), QStringLiteral("x"));
     }
 
     void cellReturnHandlerStopsEnter()
