@@ -14,7 +14,6 @@
 #include <QScrollBar>
 #include <QStyledItemDelegate>
 
-#include <cmath>
 
 namespace {
 
@@ -972,16 +971,12 @@ QColor TEditGrid::GetCellColor(int ArgCol, int ArgRow) const
 
 qint64 TEditGrid::GetCellValueI(int ArgCol, int ArgRow) const
 {
-    QString clean = CleanNumberText(Cells(ArgCol, ArgRow), false);
-    const qsizetype dot = clean.indexOf(QLatin1Char('.'));
-    if (dot >= 0)
-        clean.truncate(dot);
-    return clean.toLongLong();
+    return NumberTextInteger(CleanNumberText(Cells(ArgCol, ArgRow), false));
 }
 
 double TEditGrid::GetCellValueC(int ArgCol, int ArgRow) const
 {
-    return std::round(CleanNumberText(Cells(ArgCol, ArgRow), false).toDouble() * 10000.0) / 10000.0;
+    return NumberTextCurrency(CleanNumberText(Cells(ArgCol, ArgRow), false));
 }
 
 QString TEditGrid::GetCellValueBCD(int ArgCol, int ArgRow) const

@@ -109,6 +109,12 @@ void TGIFButtonEx::hideEvent(QHideEvent *event)
     }
 }
 
+void TGIFButtonEx::showEvent(QShowEvent *event)
+{
+    QPushButton::showEvent(event);
+    SwitchGlyph(FMouseOver);
+}
+
 // A double-click counts as a second press.
 void TGIFButtonEx::mouseDoubleClickEvent(QMouseEvent *event)
 {

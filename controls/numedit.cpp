@@ -14,7 +14,6 @@
 #include <QStyleOptionFrame>
 
 #include <algorithm>
-#include <cmath>
 
 namespace {
 
@@ -201,18 +200,12 @@ QString TNumEdit::DisplayText() const
 
 qint64 TNumEdit::ValueI() const
 {
-    QString clean = CleanNumberText(Text(), true);
-    const qsizetype dot = clean.indexOf(QLatin1Char('.'));
-    if (dot >= 0)
-        clean.truncate(dot);
-    return clean.toLongLong();
+    return NumberTextInteger(CleanNumberText(Text(), true));
 }
 
 double TNumEdit::ValueC() const
 {
-    bool ok = false;
-    const double value = CleanNumberText(Text(), true).toDouble(&ok);
-    return ok ? std::round(value * 10000.0) / 10000.0 : 0.0;
+    return NumberTextCurrency(CleanNumberText(Text(), true));
 }
 
 void TNumEdit::Store(const QString &ArgRaw)

@@ -1,5 +1,7 @@
 #include "controls/numtext.h"
 
+#include <cmath>
+
 namespace {
 
 bool isSign(QChar c)
@@ -140,4 +142,17 @@ QString EditNumPicture(const QString &ArgSource, const QString &ArgPicture)
             result[first - 1] = shown;
     }
     return result;
+}
+
+qint64 NumberTextInteger(const QString &ArgClean)
+{
+    const qsizetype dot = ArgClean.indexOf(QLatin1Char('.'));
+    return (dot < 0 ? ArgClean : ArgClean.left(dot)).toLongLong();
+}
+
+double NumberTextCurrency(const QString &ArgClean)
+{
+    bool ok = false;
+    const double value = ArgClean.toDouble(&ok);
+    return ok ? std::round(value * 10000.0) / 10000.0 : 0.0;
 }

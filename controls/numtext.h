@@ -11,3 +11,8 @@ QString CleanNumberText(const QString &ArgText, bool ArgSignAtEnds);
 // zeros, "." places the decimals, the last "+", "-" or "\" shows the sign; a number too long for the
 // picture gives "*" in every position.
 QString EditNumPicture(const QString &ArgSource, const QString &ArgPicture);
+
+// The whole part of a cleaned number text as an integer (0 when it does not fit).
+qint64 NumberTextInteger(const QString &ArgClean);
+// A cleaned number text as a currency value, rounded to four decimals (0 when not a number).
+double NumberTextCurrency(const QString &ArgClean);
