@@ -1,19 +1,125 @@
 #pragma once
-// The SQL workbench: the statement page and eleven stored pages, each kept in a page file.
+// The SQL workbench: the statement page with eleven stored pages and a history, the B side with
+// pages of its own, insertion buttons, find and replace, and reading and writing SQL files.
 #include <QDialog>
+#include <QString>
 #include <array>
 
+class QCheckBox;
+class QDateTime;
+class QComboBox;
+class QKeyEvent;
+class QLineEdit;
 class QPlainTextEdit;
+class QPushButton;
+class QSplitter;
+class QToolButton;
+class TFindDialog;
+class TKComboBox;
+class TNumEdit;
+
+// The shared table name: set by the main window before showing the workbench; "表名" inserts it.
+extern QString ComWrkTName;
+
+using TMemoPages = std::array<QPlainTextEdit *, 11>;
 
 class TFormMemo : public QDialog {
     Q_OBJECT
 public:
     explicit TFormMemo(QWidget *parent = nullptr);
 
-    // The statement page that the main window runs.
+    // Loads the pages from the page files and the font sizes from the workbench settings file.
+    void LoadMemo();
+    // "SELECT文実行(F4)": hands the statement page back to the main window ("OK") and closes.
+    void BitBtnSelectClick();
+
+    // The statement page (page file 11) and the stored pages 0 to 10 (RichEdit10 to RichEdit20, files 0 to 10).
     QPlainTextEdit *RichEdit1 = nullptr;
-    // Stored pages 0 to 10 (RichEdit10 to RichEdit20).
-    std::array<QPlainTextEdit *, 11> StoredPages{};
+    TMemoPages StoredPages{};
+    // The B side and its stored pages (Memo00B to Memo10B); kept only while the program runs.
+    QPlainTextEdit *Memo1B = nullptr;
+    TMemoPages StoredPagesB{};
+    QPlainTextEdit *MemoRet = nullptr;
+
+    // Table selectors and column lists of the two sides; the main window fills them.
+    TKComboBox *KComboBoxTblNames1 = nullptr;
+    TKComboBox *KComboBoxTblNames2 = nullptr;
+    QComboBox *ComboBoxItem1 = nullptr;
+    QComboBox *ComboBoxItem2 = nullptr;
+
+    QLineEdit *EditFID = nullptr;
+    QLineEdit *EditAlias = nullptr;
+    QCheckBox *CheckBoxOver = nullptr;
+    QCheckBox *CheckBoxAlias = nullptr;
+    QCheckBox *CheckBoxEdOp = nullptr;
+    QCheckBox *CheckBoxExcelIns = nullptr;
+    QCheckBox *CheckBoxUU = nullptr;
+    QCheckBox *CheckBoxDoubleQuote = nullptr;
+    TNumEdit *NumEditFontSize = nullptr;
+    TNumEdit *NumEditFontSize2 = nullptr;
+
+    // The file name the save dialog proposes; "*.sql" until a file is read or written.
+    QString SaveDialogFileName = QStringLiteral("*.sql");
+
+    void done(int r) override;
+
+protected:
+    void showEvent(QShowEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    void BuildControls();
+    QWidget *BuildButtonPanel();
+    QWidget *BuildBSide();
+    QToolButton *AddButton(QWidget *ArgParent, const QString &ArgName, const QString &ArgCaption,
+                           void (TFormMemo::*ArgHandler)());
+    void FormShow();
+    void FormClose();
+
+    // Pages.
+    void SpeedButtonSaveClick();
+    void SpeedButtonSaveBClick();
+    void SpeedButtonChgClick();
+    void SpeedButtonClearClick();
+    void RecallPage(QPlainTextEdit *ArgEditor, const TMemoPages &ArgPages, int ArgNo);
+
+    // Insertion at the caret of the statement page.
+    void InsertText(const QString &ArgText);
+    void InsertColumnName(const QComboBox *ArgList);
+
+    // SQL files.
+    void Read1Click();
+    void SpeedButtonWriteClick();
+    void SpeedButtonKariClick();
+    void Write1Click();
+    void SaveKeyDown();
+    bool WriteSqlFile(bool ArgAsk);
+    bool WriteLines(const QString &ArgName, const QStringList &ArgLines);
+
+    // Find and replace.
+    void Find1Click();
+    void Find2Click();
+    void Replace1Click();
+    void FindNext(TFindDialog *ArgDialog, QPlainTextEdit *ArgEditor, int &ArgSelPos);
+    void ReplaceDialog1Replace(bool ArgAll);
+
+    // Editing.
+    void Z1Click();
+    void CopyClick();
+    void PasteClick();
+    void N3Click();
+    void SpeedButton2Click();
+    void NumEditFontSizeExit(TNumEdit *ArgEdit, QPlainTextEdit *ArgEditor);
+    bool RichEdit1KeyDown(QPlainTextEdit *ArgEditor, const QKeyEvent *ArgKey);
+
+    QSplitter *FSplitter = nullptr;
+    TFindDialog *FindDialog1 = nullptr;
+    TFindDialog *FindDialog2 = nullptr;
+    TFindDialog *ReplaceDialog1 = nullptr;
+    // 1-based text position of the last hit of each find dialog, 0 when no search is under way.
+    int FSelPos = 0;
+    int FSelPosB = 0;
+    bool FShownOnce = false;
 };
 
 extern TFormMemo *FormMemo;
@@ -24,3 +130,6 @@ QString MemoPageFile(int ArgNo);
 bool SaveMemoPage(int ArgNo, const QPlainTextEdit *ArgEditor);
 // Loads a page file into an editor; false (the editor unchanged) when the file cannot be read.
 bool LoadMemoPage(int ArgNo, QPlainTextEdit *ArgEditor);
+// The literal of today's date (or with ArgWithTime the date and time) that the date buttons insert,
+// in the form of the database kind `ArgDBType`.
+QString MemoDateLiteral(const QString &ArgDBType, const QDateTime &ArgNow, bool ArgWithTime);

@@ -1,0 +1,28 @@
+#pragma once
+// The workbench's find and replace dialogs: modeless, they only collect the texts and options and ask
+// the window to act.
+#include <QDialog>
+
+class QCheckBox;
+class QLineEdit;
+
+class TFindDialog : public QDialog {
+    Q_OBJECT
+public:
+    enum TMode { Find, Replace };
+    TFindDialog(QWidget *parent, TMode ArgMode);
+
+    QString FindText() const;
+    QString ReplaceText() const;
+    // Find mode only: compare with regard to case.
+    bool MatchCase() const;
+
+signals:
+    void FindRequested();
+    void ReplaceRequested(bool ArgAll);
+
+private:
+    QLineEdit *FFindText = nullptr;
+    QLineEdit *FReplaceText = nullptr;
+    QCheckBox *FMatchCase = nullptr;
+};
