@@ -158,7 +158,7 @@ class PgCursor : public DbCursor {
 public:
     PgCursor(std::shared_ptr<ReaderPool> pool, PGconn *catalog, const QString &sql,
              const std::vector<DbValue> &params, qint64 maxRows)
-        : m_pool(std::move(pool)), m_conn(m_pool->take()), m_remaining(maxRows > 0 ? maxRows : -1)
+        : m_pool(std::move(pool)), m_conn(m_pool->take()), m_limit(maxRows > 0 ? maxRows : -1)
     {
         static const QSet<QString> cursorable = {"SELECT", "WITH", "VALUES", "TABLE"};
         if (cursorable.contains(firstWord(sql)) && declare(sql, params)) {
@@ -192,13 +192,10 @@ public:
     {
         if (!m_conn)
             return false;
-        const qint64 wanted = m_remaining >= 0 ? std::min(maxRows, m_remaining) : maxRows;
-        const qint64 got = m_useCursor ? fetchCursor(store, wanted) : fetchStreamed(store, wanted);
-        if (m_remaining >= 0)
-            m_remaining -= got;
-        if (got < wanted || m_remaining == 0)
+        const bool more = m_useCursor ? fetchCursor(store, maxRows) : fetchStreamed(store, maxRows);
+        if (!more)
             finish();
-        return m_conn != nullptr;
+        return more;
     }
 
 private:
@@ -214,10 +211,10 @@ private:
         return false;
     }
 
-    static void appendRows(DbRowStore &store, const PGresult *result, std::vector<DbCell> &cells)
+    static void appendRows(DbRowStore &store, const PGresult *result, int from, int to, std::vector<DbCell> &cells)
     {
         const int columns = PQnfields(result);
-        for (int r = 0, rows = PQntuples(result); r < rows; ++r) {
+        for (int r = from; r < to; ++r) {
             for (int c = 0; c < columns; ++c) {
                 if (PQgetisnull(result, r, c))
                     cells[c] = {};
@@ -228,13 +225,62 @@ private:
         }
     }
 
-    qint64 fetchCursor(DbRowStore &store, qint64 wanted)
+    // Rows the next FETCH asks for: a chunk, never past the row limit.
+    qint64 nextCount() const { return m_limit < 0 ? m_chunk : std::min(m_chunk, m_limit - m_requested); }
+
+    void sendFetch()
     {
-        const QByteArray sql = "FETCH FORWARD " + QByteArray::number(wanted) + " FROM ledgrin_cur";
-        PgResult result = execOrFail(m_conn.get(), sql.constData());
+        const qint64 count = nextCount();
+        if (m_serverDone || m_inflight || count <= 0)
+            return;
+        const QByteArray sql = "FETCH FORWARD " + QByteArray::number(count) + " FROM ledgrin_cur";
+        if (!PQsendQuery(m_conn.get(), sql.constData()))
+            fail(m_conn.get(), nullptr);
+        m_inflight = count;
+        m_requested += count;
+    }
+
+    void receive()
+    {
+        PgResult result = wrap(nullptr);
+        while (PGresult *next = PQgetResult(m_conn.get())) {
+            if (result)
+                PQclear(next);
+            else
+                result = wrap(next);
+        }
+        const qint64 asked = m_inflight;
+        m_inflight = 0;
+        if (!result || !succeeded(result.get()))
+            fail(m_conn.get(), result.get());
+        m_serverDone = PQntuples(result.get()) < asked;
+        m_buffer = std::move(result);
+        m_bufferRow = 0;
+    }
+
+    bool bufferEmpty() const { return !m_buffer || m_bufferRow >= PQntuples(m_buffer.get()); }
+
+    // One FETCH stays in flight ahead of the reading: the server produces the next chunk while
+    // this one is copied into the store.
+    bool fetchCursor(DbRowStore &store, qint64 wanted)
+    {
+        m_chunk = wanted;
         std::vector<DbCell> cells(static_cast<std::size_t>(m_columns.size()));
-        appendRows(store, result.get(), cells);
-        return PQntuples(result.get());
+        qint64 got = 0;
+        while (got < wanted) {
+            if (bufferEmpty()) {
+                sendFetch();
+                if (!m_inflight)
+                    break;
+                receive();
+                sendFetch();
+            }
+            const int end = static_cast<int>(std::min<qint64>(PQntuples(m_buffer.get()), m_bufferRow + (wanted - got)));
+            appendRows(store, m_buffer.get(), m_bufferRow, end, cells);
+            got += end - m_bufferRow;
+            m_bufferRow = end;
+        }
+        return !bufferEmpty() || m_inflight || (!m_serverDone && nextCount() > 0);
     }
 
     PgResult nextStreamed()
@@ -249,26 +295,30 @@ private:
         return result;
     }
 
-    qint64 fetchStreamed(DbRowStore &store, qint64 wanted)
+    bool fetchStreamed(DbRowStore &store, qint64 wanted)
     {
         std::vector<DbCell> cells(static_cast<std::size_t>(m_columns.size()));
-        qint64 got = 0;
-        while (got < wanted) {
+        for (qint64 got = 0; got < wanted; ++got) {
+            if (m_limit >= 0 && m_requested >= m_limit)
+                return false;
             PgResult result = m_pending ? std::move(m_pending) : nextStreamed();
             if (!result || PQresultStatus(result.get()) != PGRES_SINGLE_TUPLE)
-                break; // the closing result of the statement
-            appendRows(store, result.get(), cells);
-            ++got;
+                return false; // the closing result of the statement
+            appendRows(store, result.get(), 0, 1, cells);
+            ++m_requested;
         }
-        return got;
+        return true;
     }
 
     // Ends the result and gives the connection back; a stream cut short is cancelled first.
     void finish()
     {
         m_pending.reset();
+        m_buffer.reset();
         PGconn *conn = m_conn.get();
         if (m_useCursor) {
+            while (PGresult *rest = PQgetResult(conn)) // a FETCH still in flight
+                PQclear(rest);
             PQclear(PQexec(conn, "CLOSE ledgrin_cur"));
             PQclear(PQexec(conn, "COMMIT"));
         } else if (PQisBusy(conn) || PQtransactionStatus(conn) == PQTRANS_ACTIVE) {
@@ -336,9 +386,15 @@ private:
 
     std::shared_ptr<ReaderPool> m_pool;
     PgConn m_conn;
-    qint64 m_remaining;
+    qint64 m_limit;         // -1: no row limit
+    qint64 m_requested = 0; // rows asked of the server (cursor) or read (stream)
     bool m_useCursor = false;
-    PgResult m_pending{nullptr, PQclear};
+    PgResult m_pending{nullptr, PQclear}; // stream: the first row, read when opening
+    PgResult m_buffer{nullptr, PQclear};  // cursor: the last FETCH's rows
+    int m_bufferRow = 0;
+    qint64 m_inflight = 0; // cursor: rows asked by the FETCH in flight
+    qint64 m_chunk = 0;
+    bool m_serverDone = false;
     QList<DbColumnInfo> m_columns;
 };
 

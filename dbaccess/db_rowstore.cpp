@@ -5,7 +5,43 @@
 
 namespace {
 constexpr std::size_t kChunkBytes = 4u << 20;
-constexpr quint32 kNullBit = 0x80000000u;
+// A row whose cells together take less than 32 KiB keeps its cell ends in 16 bits, others in 32;
+// the top bit of an end marks a null cell, the top bit of the row's index entry a narrow row.
+constexpr std::uint64_t kNarrowRow = std::uint64_t(1) << 63;
+constexpr quint32 kNarrowLimit = 0x8000u;
+
+template<typename End>
+void writeEnds(char *block, const DbCell *cells, int columns)
+{
+    constexpr End nullBit = End(1) << (sizeof(End) * 8 - 1);
+    char *data = block + sizeof(End) * static_cast<std::size_t>(columns);
+    End end = 0;
+    for (int c = 0; c < columns; ++c) {
+        End mark = end | nullBit;
+        if (!cells[c].null) {
+            if (cells[c].size)
+                std::memcpy(data + end, cells[c].data, cells[c].size);
+            end = static_cast<End>(end + cells[c].size);
+            mark = end;
+        }
+        std::memcpy(block + sizeof(End) * static_cast<std::size_t>(c), &mark, sizeof mark);
+    }
+}
+
+template<typename End>
+DbCell readCell(const char *block, int column, int columns)
+{
+    constexpr End nullBit = End(1) << (sizeof(End) * 8 - 1);
+    End mark = 0, start = 0;
+    std::memcpy(&mark, block + sizeof(End) * static_cast<std::size_t>(column), sizeof mark);
+    if (mark & nullBit)
+        return {};
+    if (column > 0) {
+        std::memcpy(&start, block + sizeof(End) * static_cast<std::size_t>(column - 1), sizeof start);
+        start = static_cast<End>(start & ~nullBit);
+    }
+    return {block + sizeof(End) * static_cast<std::size_t>(columns) + start, quint32(mark - start), false};
+}
 } // namespace
 
 void DbRowStore::reset(int columnCount)
@@ -13,36 +49,28 @@ void DbRowStore::reset(int columnCount)
     m_columns = columnCount;
     m_chunks.clear();
     m_rows.clear();
+    m_rows.shrink_to_fit();
     m_chunkUsed = m_chunkSize = 0;
 }
 
 std::uint64_t DbRowStore::pack(const DbCell *cells)
 {
-    const std::size_t header = sizeof(quint32) * static_cast<std::size_t>(m_columns);
-    std::size_t bytes = header;
+    std::size_t data = 0;
     for (int c = 0; c < m_columns; ++c)
-        bytes += cells[c].null ? 0 : cells[c].size;
-    bytes = (bytes + 3) & ~std::size_t(3); // keeps every block's offsets 4-byte aligned
+        data += cells[c].null ? 0 : cells[c].size;
+    const bool narrow = data < kNarrowLimit;
+    const std::size_t bytes = (narrow ? sizeof(quint16) : sizeof(quint32)) * static_cast<std::size_t>(m_columns) + data;
     if (m_chunks.empty() || m_chunkUsed + bytes > m_chunkSize) {
         m_chunkSize = std::max(kChunkBytes, bytes);
         m_chunks.push_back(std::make_unique<char[]>(m_chunkSize));
         m_chunkUsed = 0;
     }
     char *block = m_chunks.back().get() + m_chunkUsed;
-    quint32 end = 0;
-    for (int c = 0; c < m_columns; ++c) {
-        quint32 mark = end;
-        if (cells[c].null) {
-            mark |= kNullBit;
-        } else {
-            if (cells[c].size)
-                std::memcpy(block + header + end, cells[c].data, cells[c].size);
-            end += cells[c].size;
-            mark = end;
-        }
-        std::memcpy(block + sizeof(quint32) * c, &mark, sizeof mark);
-    }
-    const std::uint64_t where = (std::uint64_t(m_chunks.size() - 1) << 32) | m_chunkUsed;
+    if (narrow)
+        writeEnds<quint16>(block, cells, m_columns);
+    else
+        writeEnds<quint32>(block, cells, m_columns);
+    const std::uint64_t where = (std::uint64_t(m_chunks.size() - 1) << 32) | m_chunkUsed | (narrow ? kNarrowRow : 0);
     m_chunkUsed += bytes;
     return where;
 }
@@ -72,14 +100,7 @@ void DbRowStore::removeRow(qint64 row)
 DbCell DbRowStore::cell(qint64 row, int column) const
 {
     const std::uint64_t where = m_rows[static_cast<std::size_t>(row)];
-    const char *block = m_chunks[where >> 32].get() + (where & 0xffffffffu);
-    quint32 mark = 0, start = 0;
-    std::memcpy(&mark, block + sizeof(quint32) * column, sizeof mark);
-    if (mark & kNullBit)
-        return {};
-    if (column > 0) {
-        std::memcpy(&start, block + sizeof(quint32) * (column - 1), sizeof start);
-        start &= ~kNullBit;
-    }
-    return {block + sizeof(quint32) * m_columns + start, mark - start, false};
+    const char *block = m_chunks[(where & ~kNarrowRow) >> 32].get() + (where & 0xffffffffu);
+    return (where & kNarrowRow) ? readCell<quint16>(block, column, m_columns)
+                                : readCell<quint32>(block, column, m_columns);
 }

@@ -1,5 +1,5 @@
 #pragma once
-// Rows of a result kept compactly: each row is one block of cell end offsets followed by the cell
+// Rows of a result kept compactly: each row is one block of cell end offsets (16 or 32 bits) then the cell
 // bytes, blocks packed into large chunks; a row index gives each row's block, so edits, inserts and
 // deletes only touch the index.
 #include <QtGlobal>
@@ -35,5 +35,5 @@ private:
     std::vector<std::unique_ptr<char[]>> m_chunks;
     std::size_t m_chunkUsed = 0;
     std::size_t m_chunkSize = 0;
-    std::vector<std::uint64_t> m_rows; // chunk index << 32 | offset in the chunk
+    std::vector<std::uint64_t> m_rows; // narrow flag | chunk index << 32 | offset in the chunk
 };

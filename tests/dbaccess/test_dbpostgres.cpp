@@ -164,8 +164,9 @@ private slots:
         m_conn.execute(QStringLiteral("ALTER SEQUENCE produced RESTART"));
         q.setMaxRecords(0);
         q.open();
+        // One chunk is read and the next one is on its way, no more.
         QCOMPARE(q.rowsFetched(), DbDataset::ChunkRows);
-        QCOMPARE(scalar(QStringLiteral("SELECT last_value FROM produced")), QString::number(DbDataset::ChunkRows));
+        QCOMPARE(scalar(QStringLiteral("SELECT last_value FROM produced")), QString::number(2 * DbDataset::ChunkRows));
         QCOMPARE(q.recordCount(), 200000);
         QCOMPARE(q.cellText(199999, 0), QStringLiteral("200000"));
     }
