@@ -2,6 +2,7 @@
 
 #include "dbaccess/db_backend.h"
 #include "dbaccess/db_dataset.h"
+#include "dbaccess/db_listcursor.h"
 
 #include "common/zu_ini.h"
 
@@ -223,6 +224,14 @@ void DbConnection::setConnected(bool connected)
 QStringList DbConnection::getTableNames(bool systemTables)
 {
     return backend().tableNames(systemTables);
+}
+
+void DbConnection::openTablesSchema(DbDataset &dataset)
+{
+    QList<QStringList> rows;
+    for (const QString &name : getTableNames(true))
+        rows << QStringList{name};
+    dataset.openCursor(DbMakeListCursor({QStringLiteral("TABLE_NAME")}, rows));
 }
 
 QString DbConnection::version()

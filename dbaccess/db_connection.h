@@ -39,6 +39,8 @@ public:
     void close() { setConnected(false); }
 
     QStringList getTableNames(bool systemTables);
+    // The tables schema: one row per table or view (system tables too), column TABLE_NAME.
+    void openTablesSchema(DbDataset &dataset);
     QString version();
 
     // Runs a statement outside any dataset: rows affected, -1 when it reports none.

@@ -45,8 +45,9 @@ DbDataset::DbDataset(Kind kind, QObject *parent) : QObject(parent), m_kind(kind)
 DbDataset::~DbDataset()
 {
     close();
-    if (m_connection)
-        m_connection->detach(this);
+    // Before the members go: a connection of its own would otherwise close this half-destroyed dataset.
+    if (DbConnection *c = connection())
+        c->detach(this);
 }
 
 void DbDataset::setConnection(DbConnection *connection)
@@ -202,7 +203,13 @@ void DbDataset::open()
     }
     if (text.trimmed().isEmpty())
         throw DbError(DbError::Ado, QStringLiteral("SQL文がありません"));
-    m_cursor = db.open(text, values, m_maxRecords);
+    openCursor(db.open(text, values, m_maxRecords));
+}
+
+void DbDataset::openCursor(std::unique_ptr<DbCursor> cursor)
+{
+    close();
+    m_cursor = std::move(cursor);
     m_columns = m_cursor->columns();
     m_store.reset(static_cast<int>(m_columns.size()));
     for (int i = 0; i < m_columns.size(); ++i)

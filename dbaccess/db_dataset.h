@@ -112,6 +112,8 @@ public:
     qint64 maxRecords() const { return m_maxRecords; }
 
     void open();
+    // Opens on a result made elsewhere (a schema listing, rows at hand); not for posting.
+    void openCursor(std::unique_ptr<DbCursor> cursor);
     void close();
     void setActive(bool active);
     bool active() const { return m_state != dsInactive; }

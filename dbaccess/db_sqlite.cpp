@@ -8,6 +8,7 @@
 #include <QHash>
 #include <QLocale>
 #include <QRegularExpression>
+#include <QSet>
 #include <sqlite3.h>
 
 namespace {
@@ -241,9 +242,11 @@ public:
         m_path = target.props.value(QStringLiteral("DATA SOURCE"));
         if (m_path.isEmpty())
             throw DbError(DbError::Ado, QStringLiteral("SQLiteの接続文字列に Data Source (ファイル名) がありません"));
-        m_create = target.props.value(QStringLiteral("FAILIFMISSING"), QStringLiteral("True")).compare(QLatin1String("False"), Qt::CaseInsensitive) == 0;
+        // Opening never creates a file unless the string says FailIfMissing=False: a mistyped name
+        // must fail, not leave an empty database behind.
+        const bool create = target.props.value(QStringLiteral("FAILIFMISSING")).compare(QLatin1String("False"), Qt::CaseInsensitive) == 0;
         m_memory = m_path == QLatin1String(":memory:");
-        m_db = openFile(m_path, m_create);
+        m_db = openFile(m_path, create);
         if (!m_memory)
             run(m_db.get(), "PRAGMA journal_mode=WAL");
         run(m_db.get(), "SELECT count(*) FROM sqlite_master"); // a file that is no database fails here
@@ -326,7 +329,6 @@ private:
     }
 
     QString m_path;
-    bool m_create = false;
     bool m_memory = false;
     bool m_nested = false;
     SqliteHandle m_db;

@@ -1,42 +1,9 @@
 #include "scripted_backend.h"
 
 #include "dbaccess/db_error.h"
+#include "dbaccess/db_listcursor.h"
 
 namespace {
-
-class ScriptedCursor : public DbCursor {
-public:
-    explicit ScriptedCursor(const ScriptedAnswer &answer) : m_answer(answer)
-    {
-        for (const QString &name : answer.columns) {
-            DbColumnInfo info;
-            info.name = name;
-            info.type = ftString;
-            info.size = info.displayWidth = 30;
-            m_columns << info;
-        }
-    }
-    const QList<DbColumnInfo> &columns() const override { return m_columns; }
-    bool fetch(DbRowStore &store, qint64 maxRows) override
-    {
-        for (; maxRows > 0 && m_next < m_answer.rows.size(); --maxRows) {
-            const QStringList &row = m_answer.rows[m_next++];
-            std::vector<QByteArray> bytes;
-            std::vector<DbCell> cells;
-            for (const QString &value : row)
-                bytes.push_back(value.toUtf8());
-            for (qsizetype c = 0; c < row.size(); ++c)
-                cells.push_back(row[c].isNull() ? DbCell{} : DbCell{bytes[c].constData(), quint32(bytes[c].size()), false});
-            store.appendRow(cells.data());
-        }
-        return m_next < m_answer.rows.size();
-    }
-
-private:
-    ScriptedAnswer m_answer;
-    QList<DbColumnInfo> m_columns;
-    qsizetype m_next = 0;
-};
 
 class ScriptedBackend : public DbBackend {
 public:
@@ -47,7 +14,8 @@ public:
         record(sql, params);
         if (!m_script->answers.contains(sql))
             throw DbError(DbError::Ole, QStringLiteral("ORA-00900: invalid SQL statement"));
-        return std::make_unique<ScriptedCursor>(m_script->answers.value(sql));
+        const ScriptedAnswer answer = m_script->answers.value(sql);
+        return DbMakeListCursor(answer.columns, answer.rows);
     }
     qint64 execute(const QString &sql, const std::vector<DbValue> &params) override
     {

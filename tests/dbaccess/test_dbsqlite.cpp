@@ -309,6 +309,24 @@ private slots:
         QVERIFY(!q.canFetchMore());
         QStringList names = (conn.open(), conn.getTableNames(false));
         QCOMPARE(names, QStringList({"big", "nokey", "types"}));
+
+        // A dataset with a connection of its own opens it on demand.
+        DbDataset own;
+        own.setConnectionString(ado(m_file));
+        own.setSql(QStringLiteral("SELECT count(*) FROM nokey"));
+        own.open();
+        QCOMPARE(own.field(0).asString(), QStringLiteral("3"));
+    }
+
+    void tablesSchema()
+    {
+        DbDataset schema;
+        m_conn.openTablesSchema(schema);
+        QStringList names;
+        for (schema.first(); !schema.eof(); schema.next())
+            names << schema.fieldByName(QStringLiteral("TABLE_NAME")).asString();
+        QCOMPARE(names, QStringList({"big", "nokey", "types"}));
+        QVERIFY(m_conn.version().startsWith(QStringLiteral("SQLite 3.")));
     }
 };
 
