@@ -62,7 +62,7 @@ std::uint64_t DbRowStore::pack(const DbCell *cells)
     const std::size_t bytes = (narrow ? sizeof(quint16) : sizeof(quint32)) * static_cast<std::size_t>(m_columns) + data;
     if (m_chunks.empty() || m_chunkUsed + bytes > m_chunkSize) {
         m_chunkSize = std::max(kChunkBytes, bytes);
-        m_chunks.push_back(std::make_unique<char[]>(m_chunkSize));
+        m_chunks.push_back(std::make_unique_for_overwrite<char[]>(m_chunkSize));
         m_chunkUsed = 0;
     }
     char *block = m_chunks.back().get() + m_chunkUsed;
