@@ -6,6 +6,7 @@
 #include "dbaccess/db_types.h"
 
 #include <QSet>
+#include <limits>
 #include <sql.h>
 #include <sqlext.h>
 
@@ -166,13 +167,18 @@ class OdbcBackend;
 
 class OdbcCursor : public DbCursor {
 public:
-    OdbcCursor(OdbcBackend &backend, SQLHDBC dbc, const QString &sql, const std::vector<DbValue> &params, qint64 maxRows);
+    // readAll: the driver allows one active statement per connection (SQL Server without MARS), so
+    // the first fetch reads the whole result and frees the connection for postings.
+    OdbcCursor(OdbcBackend &backend, SQLHDBC dbc, const QString &sql, const std::vector<DbValue> &params, qint64 maxRows,
+               bool readAll);
     const QList<DbColumnInfo> &columns() const override { return m_columns; }
 
     bool fetch(DbRowStore &store, qint64 maxRows) override
     {
         if (m_done)
             return false;
+        if (m_readAll)
+            maxRows = std::numeric_limits<qint64>::max();
         std::vector<QByteArray> values(static_cast<std::size_t>(m_columns.size()));
         std::vector<DbCell> cells(values.size());
         for (qint64 n = 0; n < maxRows; ++n) {
@@ -232,6 +238,7 @@ private:
 
     Stmt m_stmt;
     qint64 m_maxRows;
+    bool m_readAll;
     qint64 m_delivered = 0;
     bool m_done = false;
     QList<DbColumnInfo> m_columns;
@@ -256,6 +263,9 @@ public:
               SQL_HANDLE_DBC, m_dbc.get(), QStringLiteral("ODBCで接続できません"));
         m_connected = true;
         m_quote = info(SQL_IDENTIFIER_QUOTE_CHAR).trimmed();
+        SQLUSMALLINT activities = 0;
+        if (SQL_SUCCEEDED(SQLGetInfoW(m_dbc.get(), SQL_MAX_CONCURRENT_ACTIVITIES, &activities, sizeof activities, nullptr)))
+            m_singleActivity = activities == 1;
     }
 
     ~OdbcBackend() override
@@ -268,7 +278,7 @@ public:
 
     std::unique_ptr<DbCursor> open(const QString &sql, const std::vector<DbValue> &params, qint64 maxRows) override
     {
-        return std::make_unique<OdbcCursor>(*this, m_dbc.get(), sql, params, maxRows);
+        return std::make_unique<OdbcCursor>(*this, m_dbc.get(), sql, params, maxRows, m_singleActivity);
     }
 
     qint64 execute(const QString &sql, const std::vector<DbValue> &params) override
@@ -387,12 +397,13 @@ private:
     Env m_env;
     Dbc m_dbc;
     bool m_connected = false;
+    bool m_singleActivity = false;
     QString m_quote;
 };
 
 OdbcCursor::OdbcCursor(OdbcBackend &backend, SQLHDBC dbc, const QString &sql, const std::vector<DbValue> &params,
-                       qint64 maxRows)
-    : m_maxRows(maxRows)
+                       qint64 maxRows, bool readAll)
+    : m_maxRows(maxRows), m_readAll(readAll)
 {
     check(SQLAllocHandle(SQL_HANDLE_STMT, dbc, m_stmt.out()), SQL_HANDLE_DBC, dbc);
     if (maxRows > 0)
