@@ -290,6 +290,7 @@ private:
             const QString message = trimmedMessage(PQresultErrorMessage(result.get()));
             while (PGresult *rest = PQgetResult(m_conn.get()))
                 PQclear(rest);
+            m_streamEnded = true;
             throw DbError(DbError::Ole, message);
         }
         return result;
@@ -302,8 +303,10 @@ private:
             if (m_limit >= 0 && m_requested >= m_limit)
                 return false;
             PgResult result = m_pending ? std::move(m_pending) : nextStreamed();
-            if (!result || PQresultStatus(result.get()) != PGRES_SINGLE_TUPLE)
-                return false; // the closing result of the statement
+            if (!result || PQresultStatus(result.get()) != PGRES_SINGLE_TUPLE) {
+                m_streamEnded = true; // the closing result of the statement
+                return false;
+            }
             appendRows(store, result.get(), 0, 1, cells);
             ++m_requested;
         }
@@ -321,8 +324,9 @@ private:
                 PQclear(rest);
             PQclear(PQexec(conn, "CLOSE ledgrin_cur"));
             PQclear(PQexec(conn, "COMMIT"));
-        } else if (PQisBusy(conn) || PQtransactionStatus(conn) == PQTRANS_ACTIVE) {
-            if (PGcancel *cancel = PQgetCancel(conn)) {
+        } else {
+            PGcancel *cancel = m_streamEnded ? nullptr : PQgetCancel(conn);
+            if (cancel) {
                 char error[256];
                 PQcancel(cancel, error, sizeof error);
                 PQfreeCancel(cancel);
@@ -395,6 +399,7 @@ private:
     qint64 m_inflight = 0; // cursor: rows asked by the FETCH in flight
     qint64 m_chunk = 0;
     bool m_serverDone = false;
+    bool m_streamEnded = false; // stream: the statement's closing result was read
     QList<DbColumnInfo> m_columns;
 };
 
