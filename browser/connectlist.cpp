@@ -3,21 +3,13 @@
 #include "common/zu_com09.h"
 #include "dbaccess/connsecret.h"
 
-#include <QComboBox>
+#include "controls/commatext.h"
+#include "controls/kcombobox.h"
 #include <algorithm>
 
 namespace {
 
 constexpr int CnsMaxConnect = 100;
-
-// A field of a selector entry, quoted when a comma, a quote or a blank would split it.
-QString commaField(const QString &field)
-{
-    const bool plain = std::none_of(field.begin(), field.end(), [](QChar c) {
-        return c == QLatin1Char(',') || c == QLatin1Char('"') || c.unicode() <= 32;
-    });
-    return plain ? field : Zu_AddDQ(field);
-}
 
 // The text after `key` (found without regard to case) up to the next ";", at most up to character 255.
 QString pairValue(const QString &conn, const QString &key)
@@ -39,15 +31,31 @@ QString connectKey(int n)
 
 QString GetDSUn(const QString &ArgString)
 {
-    return commaField(pairValue(ArgString, QStringLiteral("DATA SOURCE="))) + QLatin1Char(',')
-        + commaField(pairValue(ArgString, QStringLiteral("USER ID="))) + QLatin1Char(',') + Zu_AddDQ(ArgString);
+    return CommaTextField(pairValue(ArgString, QStringLiteral("DATA SOURCE="))) + QLatin1Char(',')
+        + CommaTextField(pairValue(ArgString, QStringLiteral("USER ID="))) + QLatin1Char(',') + Zu_AddDQ(ArgString);
 }
 
+// Each entry keeps its string, password in the clear, as item data; the entry itself shows it masked.
 QString TFormMain::ChosenConnectString() const
 {
     if (ComboConnect->currentIndex() >= 0)
         return ComboConnect->currentData().toString();
-    return ComboConnect->count() < 2 ? ComboConnect->currentText() : QString();
+    return ComboConnect->count() < 2 ? ComboConnect->Text() : QString();
+}
+
+QString TFormMain::ConnectSelectorText() const
+{
+    return MaskConnectPassword(ChosenConnectString());
+}
+
+int TFormMain::AddConnectEntry(const QString &ArgConnect)
+{
+    int row = ComboConnect->findData(ArgConnect);
+    if (row < 0) {
+        ComboConnect->addItem(GetDSUn(MaskConnectPassword(ArgConnect)), ArgConnect);
+        row = ComboConnect->count() - 1;
+    }
+    return row;
 }
 
 void TFormMain::ConnectStrReadWrite(const QString &ArgFlag, const QString &ArgConnect)
@@ -73,11 +81,9 @@ void TFormMain::ConnectStrReadWrite(const QString &ArgFlag, const QString &ArgCo
             return GetDSUn(a).compare(GetDSUn(b), Qt::CaseInsensitive) < 0;
         });
         ComboConnect->clear();
-        for (const QString &s : strings) {
-            if (ComboConnect->findData(s) < 0)
-                ComboConnect->addItem(GetDSUn(MaskConnectPassword(s)), s);
-        }
-        ComboConnect->setCurrentIndex(ComboConnect->findData(select));
+        for (const QString &s : strings)
+            AddConnectEntry(s);
+        ComboConnect->SetItemIndex(ComboConnect->findData(select));
         return;
     }
     if (ArgFlag == QLatin1String("CLOSE")

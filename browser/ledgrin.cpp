@@ -1,6 +1,13 @@
 #include "browser/ledgrin.h"
 #include "browser/appicons.h"
+#include "browser/datagridmodel.h"
+#include "browser/dbgrid.h"
+#include "workbench/memofind.h"
 #include "common/zu_com09.h"
+#include "controls/editgrid.h"
+#include "controls/kcombobox.h"
+#include "controls/spbtn2.h"
+#include "dbaccess/db_dataset.h"
 #include "dbaccess/connsecret.h"
 #include "dbaccess/demodb.h"
 #include "dbaccess/inputd.h"
@@ -10,22 +17,16 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QCloseEvent>
-#include <QComboBox>
+#include <QKeyEvent>
 #include <QDir>
 #include <QFileInfo>
-#include <QHBoxLayout>
-#include <QHeaderView>
-#include <QLabel>
 #include <QLineEdit>
-#include <QMenuBar>
 #include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QStandardPaths>
-#include <QTableWidget>
 #include <QTemporaryFile>
-#include <QToolButton>
-#include <QVBoxLayout>
 
 TFormMain *FormMain = nullptr;
 QString GComWrkPATH;
@@ -33,17 +34,8 @@ QString GComWrkUserName;
 QString GComWrkDBType;
 std::uint8_t GComWrkZuEnv = 0;
 QString GComWrkZuApTitle;
-
-namespace {
-
-const QString CnsDesignCaption = QStringLiteral("ADOを利用した汎用ファイルメンテ");
-
-QString memoButtonCaption(int n)
-{
-    return QStringLiteral("ButtonMemo(&%1)").arg(n);
-}
-
-} // namespace
+bool ComSwtColWidth = false;
+std::array<int, 1025> ComWrkColW{};
 
 QString ProgramIniFile()
 {
@@ -88,6 +80,8 @@ QString UserIDOf(const QString &ArgConnect)
 
 TFormMain::TFormMain(QWidget *parent) : QMainWindow(parent)
 {
+    ADOTable1 = std::make_unique<DbDataset>(DbDataset::Table);
+    ADOQuery1 = std::make_unique<DbDataset>(DbDataset::Query);
     BuildControls();
     try {
         FormCreate();
@@ -96,75 +90,12 @@ TFormMain::TFormMain(QWidget *parent) : QMainWindow(parent)
     }
 }
 
-void TFormMain::BuildControls()
+TFormMain::~TFormMain()
 {
-    setObjectName(QStringLiteral("FormMain"));
-    setWindowTitle(CnsDesignCaption);
-
-    QMenu *file = menuBar()->addMenu(QStringLiteral("File(&F)"));
-    file->addAction(QStringLiteral("終了(&X)"), this, &TFormMain::ENDE1Click)->setObjectName(QStringLiteral("ENDE1"));
-    QMenu *help = menuBar()->addMenu(QStringLiteral("ヘルプ"));
-    help->addAction(QStringLiteral("バージョン情報"), this, &TFormMain::About1Click)
-        ->setObjectName(QStringLiteral("About1"));
-
-    auto *central = new QWidget(this);
-    auto *layout = new QVBoxLayout(central);
-
-    auto *top = new QHBoxLayout;
-    top->addWidget(new QLabel(QStringLiteral("接続文字列"), central));
-    ComboConnect = new QComboBox(central);
-    ComboConnect->setObjectName(QStringLiteral("ComboConnect"));
-    ComboConnect->setEditable(true);
-    top->addWidget(ComboConnect, 1);
-    SpeedButtonEnvWrite = new QToolButton(central);
-    SpeedButtonEnvWrite->setObjectName(QStringLiteral("SpeedButtonEnvWrite"));
-    SpeedButtonEnvWrite->setText(QStringLiteral("環境書込"));
-    connect(SpeedButtonEnvWrite, &QToolButton::clicked, this, &TFormMain::SpeedButtonEnvWriteClick);
-    top->addWidget(SpeedButtonEnvWrite);
-    SpeedButtonClose = new QToolButton(central);
-    SpeedButtonClose->setObjectName(QStringLiteral("SpeedButtonClose"));
-    SpeedButtonClose->setText(QStringLiteral("終了"));
-    connect(SpeedButtonClose, &QToolButton::clicked, this, &TFormMain::SpeedButtonCloseClick);
-    top->addWidget(SpeedButtonClose);
-    layout->addLayout(top);
-
-    auto *table = new QHBoxLayout;
-    KComboBoxTblNames = new QComboBox(central);
-    KComboBoxTblNames->setObjectName(QStringLiteral("KComboBoxTblNames"));
-    KComboBoxTblNames->setEditable(true);
-    table->addWidget(KComboBoxTblNames, 1);
-    CheckBoxReadOnly = new QCheckBox(QStringLiteral("Read Only"), central);
-    CheckBoxReadOnly->setObjectName(QStringLiteral("CheckBoxReadOnly"));
-    table->addWidget(CheckBoxReadOnly);
-    table->addWidget(new QLabel(QStringLiteral("表示件数"), central));
-    EditKensu = new QLineEdit(central);
-    EditKensu->setObjectName(QStringLiteral("EditKensu"));
-    EditKensu->setMaximumWidth(80);
-    table->addWidget(EditKensu);
-    layout->addLayout(table);
-
-    auto *recent = new QHBoxLayout;
-    for (int n = 1; n <= 8; ++n) {
-        auto *button = new QPushButton(memoButtonCaption(n), central);
-        button->setObjectName(QStringLiteral("ButtonMemo%1").arg(n));
-        recent->addWidget(button);
-        ButtonMemo[static_cast<size_t>(n - 1)] = button;
-    }
-    layout->addLayout(recent);
-
-    EditGrid1 = new QTableWidget(8, 2, central);
-    EditGrid1->setObjectName(QStringLiteral("EditGrid1"));
-    EditGrid1->horizontalHeader()->hide();
-    EditGrid1->verticalHeader()->hide();
-    EditGrid1->setMaximumHeight(220);
-    layout->addWidget(EditGrid1);
-    layout->addStretch(1);
-    setCentralWidget(central);
-
-    StatusBar1 = new TStatusBarPanels({300, 400, 200, 0}, this);
-    StatusBar1->setObjectName(QStringLiteral("StatusBar1"));
-    setStatusBar(StatusBar1);
-    resize(1024, 700);
+    // The grid model must let go of the data sets before they are destroyed.
+    DataSource1->setDataset(nullptr);
+    if (FormMain == this)
+        FormMain = nullptr;
 }
 
 void TFormMain::FormCreate()
@@ -195,7 +126,7 @@ void TFormMain::FormCreate()
                                   QStringLiteral("増減"), QStringLiteral("書式"), QStringLiteral("コメント"),
                                   QStringLiteral("表示形式"), QStringLiteral("列幅")};
     for (int row = 0; row < captions.size(); ++row)
-        EditGrid1->setItem(row, 0, new QTableWidgetItem(captions[row]));
+        EditGrid1->SetCells(0, row, captions[row]);
     EditKensu->setText(QStringLiteral("100"));
     setWindowState(windowState() | Qt::WindowMaximized);
     qApp->installEventFilter(this);
@@ -234,9 +165,7 @@ void TFormMain::OfferDemoDatabase()
     const QString path = GComWrkPATH + QStringLiteral("/ENV/demo.db");
     if (!CreateDemoDatabase(path))
         return;
-    const QString conn = DemoConnectString(path);
-    ComboConnect->addItem(GetDSUn(conn), conn);
-    ComboConnect->setCurrentIndex(0);
+    ComboConnect->SetItemIndex(AddConnectEntry(DemoConnectString(path)));
 }
 
 QString TFormMain::GetUserID() const
@@ -285,7 +214,7 @@ void TFormMain::IConChange(int ArgNo)
     if (!GComWrkZuApTitle.isEmpty()) {
         title = GComWrkZuApTitle;
     } else {
-        const QString text = ComboConnect->currentText();
+        const QString text = ConnectSelectorText();
         const int at = text.indexOf(QStringLiteral("Source="));
         if (at < 0)
             return;
@@ -293,8 +222,6 @@ void TFormMain::IConChange(int ArgNo)
         const int blank = title.indexOf(QLatin1Char(' '));
         if (blank >= 0)
             title.truncate(blank);
-        // The caption is on screen and in the task bar: it never shows a password.
-        title = MaskConnectPassword(title);
     }
     setWindowTitle(title);
     QApplication::setApplicationDisplayName(title);
@@ -312,7 +239,15 @@ void TFormMain::showEvent(QShowEvent *event)
 void TFormMain::FormShow()
 {
     const QString kensu = EditKensu->text();
+    SpBtn2Active->hide();
+    if (DMInput->VemraDBConnect(ChosenConnectString()) && !SpBtn2Active->Down()) {
+        SpBtn2Active->SetDown(true);
+        SpBtn2ActiveClick();
+    }
+    SpBtn2Active->show();
     FormatSettings.CurrencyDecimals = 0;
+    SpeedButtonKensu->setEnabled(false);
+    LabelKensu->clear();
     EditKensu->setText(kensu);
     if (FMAbout)
         FMAbout->Version->setText(QStringLiteral("Version ") + GVemraComCns_Version);
@@ -330,6 +265,7 @@ void TFormMain::FormClose()
     ConnectStrReadWrite(QStringLiteral("CLOSE"), QString());
     if (GComWrkZuEnv == 1)
         SpeedButtonEnvWriteClick();
+    DBClose();
 }
 
 void TFormMain::SpeedButtonCloseClick()
@@ -344,11 +280,25 @@ void TFormMain::ENDE1Click()
 
 void TFormMain::About1Click()
 {
-    hide();
-    if (FMAbout)
-        FMAbout->exec();
-    show();
+    ShowModalHidden(FMAbout);
     KComboBoxTblNames->setFocus();
+}
+
+void TFormMain::ShowModalHidden(QDialog *ArgWindow, QWidget *ArgButton)
+{
+    if (ArgButton) {
+        ArgButton->hide();
+        QCoreApplication::processEvents();
+    }
+    hide();
+    // Shown again whatever happens in the modal window.
+    auto restore = qScopeGuard([&] {
+        show();
+        if (ArgButton)
+            ArgButton->show();
+    });
+    if (ArgWindow)
+        ArgWindow->exec();
 }
 
 void TFormMain::changeEvent(QEvent *event)
@@ -369,16 +319,58 @@ void TFormMain::WMSysCommand()
 
 bool TFormMain::eventFilter(QObject *watched, QEvent *event)
 {
+    // Installed on the application: every key of every window passes here first.
+    if (event->type() != QEvent::KeyPress && event->type() != QEvent::KeyRelease)
+        return QMainWindow::eventFilter(watched, event);
+    auto *key = static_cast<QKeyEvent *>(event);
+    auto *widget = qobject_cast<QWidget *>(watched);
+    if (!widget || widget->window() != this)
+        return QMainWindow::eventFilter(watched, event);
+    // Each handler consumes its key, so it does not travel on to the parents and run twice.
     if (event->type() == QEvent::KeyRelease) {
-        auto *widget = qobject_cast<QWidget *>(watched);
-        auto *key = static_cast<QKeyEvent *>(event);
-        // Consumed here, so the release does not travel on to the parents and close twice.
-        if (widget && widget->window() == this && key->key() == Qt::Key_F9) {
-            FormKeyUp(key);
-            return true;
-        }
+        if (key->key() != Qt::Key_F9)
+            return false;
+        FormKeyUp(key);
+        return true;
     }
-    return QMainWindow::eventFilter(watched, event);
+    const bool enter = key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter;
+    auto partOf = [widget](QComboBox *combo) { return widget == combo || widget == combo->lineEdit(); };
+    if (enter && partOf(ComboConnect)) {
+        ComboConnectKeyPress();
+        return true;
+    }
+    if (enter && partOf(KComboBoxTblNames)) {
+        KComboBoxTblNamesKeyPress();
+        return true;
+    }
+    if (enter && widget == EditGrid1)
+        EditGrid1DblClick();
+    if (widget == DBGrid1)
+        return DBGrid1KeyDown(key);
+    return false;
+}
+
+bool TFormMain::DBGrid1KeyDown(QKeyEvent *ArgKey)
+{
+    if (ArgKey->key() == Qt::Key_F3) {
+        ComFindNext = true;
+        FindDialog1Find();
+        return true;
+    }
+    if (!(ArgKey->modifiers() & Qt::ControlModifier))
+        return false;
+    if (ArgKey->key() == Qt::Key_F) {
+        FindDialog1->show();
+        FindDialog1->raise();
+    }
+    // While Ctrl is held, no other shortcut reaches the grid.
+    return true;
+}
+
+void TFormMain::ComboConnectKeyPress()
+{
+    ComboConnect->hidePopup();
+    ComboConnectClick();
 }
 
 void TFormMain::FormKeyUp(QKeyEvent *event)

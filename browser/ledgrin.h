@@ -1,49 +1,174 @@
 #pragma once
 // The main window: the hub from which every other window is reached.
 #include <QMainWindow>
+#include <QTimer>
 #include <array>
 #include <cstdint>
+#include <memory>
 
+class DbConnection;
+class DbDataset;
+class QAction;
 class QCheckBox;
-class QComboBox;
+class QDialog;
+class TFindDialog;
+class QLabel;
 class QLineEdit;
 class QPushButton;
-class QTableWidget;
+class QSplitter;
 class QToolButton;
+class TDBGrid;
+class TDBNavigator;
+class TDataGridModel;
+class TEditGrid;
+class TKComboBox;
+class TSpBtn2;
 class TStatusBarPanels;
 
 class TFormMain : public QMainWindow {
     Q_OBJECT
 public:
     explicit TFormMain(QWidget *parent = nullptr);
+    ~TFormMain() override;
 
+    // Start-up, environment and life cycle.
     QString GetUserID() const;
     // The command-line switches (the first argument is the program).
     void ReadSwitches(const QStringList &ArgArgs);
-    QString ComConnectArg;
-    int ComIconNo = 0;
     void LoadEnv();
     void IConChange(int ArgNo);
     void SpeedButtonEnvWriteClick();
     void SpeedButtonCloseClick();
     void ENDE1Click();
     void About1Click();
+    void Contents1Click();
+    // The icon menu: item k shows image k - 1.
+    void N6Click(int ArgNo);
+
+    // Connection strings and connecting.
     // The connection list in the program settings file: "read", "delete", "CLOSE" or empty (write).
     void ConnectStrReadWrite(const QString &ArgFlag, const QString &ArgConnect);
     // The chosen connection string (the selector's value), password in the clear.
     QString ChosenConnectString() const;
+    void SpBtn2ActiveClick();
+    void ComboConnectClick();
+    void ComboConnectKeyPress();
+    void EditConnStrClick();
+    void SpeedButtonConnectStrDelClick();
+    void ADO1Click();
 
-    // The connection selector and the table selector.
-    QComboBox *ComboConnect = nullptr;
-    QComboBox *KComboBoxTblNames = nullptr;
-    QLineEdit *EditKensu = nullptr;
-    QCheckBox *CheckBoxReadOnly = nullptr;
-    std::array<QPushButton *, 8> ButtonMemo{};
+    // The table catalog.
+    bool GetTableNames(TKComboBox *ArgConnectCombo, TKComboBox *ArgTablesCombo, DbConnection *ArgADOConnection);
+    void ButtonGetTblNMClick();
+    void KComboBoxTblNamesCloseUp();
+    void KComboBoxTblNamesKeyPress();
+    void ButtonTToClipClick();
+    void InfoDisplayClick();
+    void N3Click();
+
+    // Opening and browsing.
+    void ButtonOpenClick(QWidget *Sender);
+    void ButtonCloseClick();
+    void DBClose();
+    void SpeedButtonKensuClick();
+    void Button8Click();
+    void Button9Click();
+    void CheckBoxQueryClick();
+    void SpeedButtonExecClick();
+    void SpeedButtonTodayClick(QWidget *Sender);
+    void ButtonMemo1Click(QPushButton *Sender);
+    void FindDialog1Find();
+    // F3 searches on, Ctrl+F opens the find dialog; true when the key is consumed.
+    bool DBGrid1KeyDown(QKeyEvent *ArgKey);
+    void Timer1Timer();
+    void DataSource1StateChange();
+    void DataSource1DataChange();
+    void ADOTable1PostError(const QString &ArgMessage);
+
+    // The column settings grid, display formats and the buttons that open other windows.
+    void SpeedButtonGetSimpleInfClick();
+    void SpeedButtonDMakeClick();
+    void SpeedButton4Click();
+    void SpeedButtonDBCopyClick();
+    void EditGrid1DblClick();
+    void SpBtnDecimalsClick(TSpBtn2 *Sender);
+    void SpeedButton1Click();
+    void SpeedButton2Click();
+    void ButtonDBCopyClick();
+    void ButtonDBCheckClick();
+    // The rows of the column settings grid.
+    static constexpr int CnsGyoFID = 0, CnsGyoKata = 1, CnsGyoFV = 2, CnsGyoAdd = 3, CnsGyoStr = 4,
+                         CnsGyoComm = 5, CnsGyoDispF = 6, CnsGyoDispW = 7;
+    // The data set the grid is bound to (the table or the query), or none.
+    DbDataset *BoundDataset() const;
+
+    QString ComConnectArg;
+    int ComIconNo = 0;
+
+    // Controls of the top panel.
+    TKComboBox *ComboConnect = nullptr;
+    TSpBtn2 *SpBtn2Active = nullptr;
+    QToolButton *EditConnStr = nullptr;
+    QToolButton *SpeedButtonConnectStrDel = nullptr;
     QToolButton *SpeedButtonEnvWrite = nullptr;
     QToolButton *SpeedButtonClose = nullptr;
-    // The column settings grid.
-    QTableWidget *EditGrid1 = nullptr;
+    QCheckBox *CheckBoxMent = nullptr;
+    QCheckBox *CheckBoxCkKanji = nullptr;
+    TKComboBox *KComboBoxTblNames = nullptr;
+    QPushButton *ButtonGetTblNM = nullptr;
+    QPushButton *ButtonTToClip = nullptr;
+    QPushButton *InfoDisplay = nullptr;
+    QCheckBox *CheckBoxComboNoOpen = nullptr;
+    QCheckBox *CheckBoxCopyOracle = nullptr;
+    QPushButton *ButtonOpen = nullptr;
+    QPushButton *ButtonSEdit = nullptr;
+    QPushButton *ButtonClose = nullptr;
+    QCheckBox *CheckBoxQuery = nullptr;
+    QCheckBox *CheckBoxReadOnly = nullptr;
+    QCheckBox *CheckBoxKensu = nullptr;
+    QLineEdit *EditKensu = nullptr;
+    QCheckBox *CheckBoxSaveColSize = nullptr;
+    QCheckBox *CheckBoxIAuto = nullptr;
+    QToolButton *SpeedButtonKensu = nullptr;
+    QLabel *LabelKensu = nullptr;
+    QPushButton *Button8 = nullptr;
+    QPushButton *Button9 = nullptr;
+    QToolButton *SpeedButtonExec = nullptr;
+    QToolButton *SpeedButtonToday = nullptr;
+    QToolButton *SpeedButtonUserObj = nullptr;
+    std::array<QPushButton *, 8> ButtonMemo{};
+    QLabel *Label_Status = nullptr;
+    QLabel *Label_OnDataChange = nullptr;
+    QLabel *LabelDebug = nullptr;
+    QToolButton *SpeedButtonGetSimpleInf = nullptr;
+    QToolButton *SpeedButtonDMake = nullptr;
+    QLineEdit *EditFirst = nullptr;
+    QLineEdit *EditEnd = nullptr;
+    QToolButton *SpeedButton4 = nullptr;
+    QToolButton *SpeedButtonDBCopy = nullptr;
+    QToolButton *SpeedButton1 = nullptr;
+    TSpBtn2 *SpBtnDecimals = nullptr;
+    TSpBtn2 *SpBtnDecimals2 = nullptr;
+    QToolButton *SpeedButton2 = nullptr;
+    QPushButton *ButtonDBCopy = nullptr;
+    QPushButton *ButtonDBCheck = nullptr;
+    // The target range of "Data作成": first and last row number and the data set.
+    qint64 ComDMakeFirst = 0;
+    qint64 ComDMakeEnd = 0;
+    DbDataset *ComDMakeTarget = nullptr;
+
+    // The client panel: the data grid over the column settings grid.
+    QSplitter *PanelClient = nullptr;
+    TDBGrid *DBGrid1 = nullptr;
+    TDBNavigator *DBNavigator1 = nullptr;
+    TDataGridModel *DataSource1 = nullptr;
+    TEditGrid *EditGrid1 = nullptr;
     TStatusBarPanels *StatusBar1 = nullptr;
+
+    // The table of table mode and the query of query mode, both on connection 1.
+    std::unique_ptr<DbDataset> ADOTable1;
+    std::unique_ptr<DbDataset> ADOQuery1;
+    QTimer Timer1;
 
 protected:
     void showEvent(QShowEvent *event) override;
@@ -58,11 +183,30 @@ private:
     void FormKeyUp(QKeyEvent *event);
     void WMSysCommand();
     void BuildControls();
+    QWidget *BuildTopPanel();
+    QWidget *BuildColumnPanel();
+    void BuildMenus();
     // On a first start with no remembered strings: creates the demo database and chooses it.
     void OfferDemoDatabase();
     QString EnvSection() const;
+    // The selector's text as the rest of the window reads it (the chosen string, password masked).
+    QString ConnectSelectorText() const;
+    // Adds a connection string to the selector (masked on screen) unless present; returns its row.
+    int AddConnectEntry(const QString &ArgConnect);
+    void RecognizeDBType();
+    void BindGrid(DbDataset *ArgDataset);
+    void UpdateRecentTables(const QString &ArgText);
+    QString TableNameForOpen() const;
+    // Shows a window modally while the main window (and the button that asked for it) is hidden.
+    void ShowModalHidden(QDialog *ArgWindow, QWidget *ArgButton = nullptr);
+    // Shows the workbench modally with the main window hidden.
+    void ShowWorkbench(bool ArgCopySelectors);
 
     bool ComShown = false;
+    DbDataset *ComBound = nullptr;
+    TFindDialog *FindDialog1 = nullptr;
+    // The find dialog's find-next option: search on from the row after the current one.
+    bool ComFindNext = false;
 };
 
 extern TFormMain *FormMain;
@@ -75,6 +219,9 @@ extern QString GComWrkDBType;
 // 1 when "-ZU" keeps the environment per user.
 extern std::uint8_t GComWrkZuEnv;
 extern QString GComWrkZuApTitle;
+// Column widths carried from the statement page to the grid.
+extern bool ComSwtColWidth;
+extern std::array<int, 1025> ComWrkColW;
 
 // The program settings file (the connection list).
 QString ProgramIniFile();
@@ -87,3 +234,5 @@ QString GetDSUn(const QString &ArgString);
 // The user text of a connection string: "USER ID" upper-cased, blanks removed, path separators and
 // bracket characters replaced so it is safe in file and section names.
 QString UserIDOf(const QString &ArgConnect);
+// The database kind of a connection string ("POSTGRE", "SQLITE", "SQLSERVER", "ACCESS", "ORACLE").
+QString DBTypeOf(const QString &ArgConnect);

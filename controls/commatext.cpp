@@ -1,5 +1,7 @@
 #include "controls/commatext.h"
 
+#include <algorithm>
+
 namespace {
 
 bool isBlank(QChar c)
@@ -55,4 +57,12 @@ QStringList CommaTextSplit(const QString &ArgText)
         }
     }
     return items;
+}
+
+QString CommaTextField(const QString &ArgItem)
+{
+    const bool plain = std::none_of(ArgItem.begin(), ArgItem.end(), [](QChar c) {
+        return c == QLatin1Char(',') || c == QLatin1Char('"') || c.unicode() <= 32;
+    });
+    return plain ? ArgItem : QLatin1Char('"') + QString(ArgItem).replace(QLatin1Char('"'), QLatin1String("\"\"")) + QLatin1Char('"');
 }

@@ -2,6 +2,7 @@
 // remembered connection strings.
 #include "browser/ledgrin.h"
 #include "common/zu_com09.h"
+#include "controls/kcombobox.h"
 #include "dbaccess/connsecret.h"
 #include "workbench/fmemo.h"
 
@@ -97,7 +98,6 @@ private slots:
     void titleWinsOverConnection()
     {
         main->ReadSwitches({QStringLiteral("ledgrin"), QStringLiteral("-T:売上DB")});
-        main->ComboConnect->setEditText(QStringLiteral("Provider=X;Data Source=db1;Password=secret"));
         main->IConChange(-3);
         QCOMPARE(main->windowTitle(), QStringLiteral("売上DB V0.9ADB"));
         main->ReadSwitches({QStringLiteral("ledgrin")});

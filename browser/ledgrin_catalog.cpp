@@ -1,0 +1,177 @@
+// The table catalog: the table selector, its clipboard copy and the table-information hand-over.
+#include "browser/ledgrin.h"
+#include "common/zu_com09.h"
+#include "controls/commatext.h"
+#include "controls/editgrid.h"
+#include "controls/kcombobox.h"
+#include "dbaccess/inputd.h"
+#include "dbaccess/zu_query.h"
+#include "tableinfo/tblinf.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QClipboard>
+#include <QLabel>
+#include <QMessageBox>
+#include <QPushButton>
+
+namespace {
+
+// The catalog statements, by kind. Tables without a comment are listed too: the comment
+// conditions belong to the join.
+const QString CnsOracleTables = QStringLiteral("SELECT TABLE_NAME,COMMENTS  FROM USER_TAB_COMMENTS  ORDER BY TABLE_NAME");
+const QString CnsPostgresTables = QStringLiteral(
+    "SELECT psut.relname AS TABLE_NAME, pd.description AS COMMENTS FROM pg_stat_user_tables psut "
+    "LEFT JOIN pg_description pd on psut.relid = pd.objoid AND pd.classoid = 'pg_class'::regclass "
+    "AND pd.objsubid = 0 ORDER BY psut.relname");
+const QString CnsSqlServerTables = QStringLiteral(
+    "SELECT CAST( TABLE_NAME AS NVARCHAR(128)) AS TABLE_NAME,CAST(TABLE_CATALOG AS VARCHAR(10)) AS CATALOG,"
+    "CAST('TABLE' AS VARCHAR(5)) AS TYPE FROM INFORMATION_SCHEMA.TABLES WHERE TABLE_TYPE = 'BASE TABLE' "
+    "UNION ALL SELECT CAST( TABLE_NAME AS NVARCHAR(128)) AS TABLE_NAME,CAST(TABLE_CATALOG AS VARCHAR(10)) AS CATALOG,"
+    "CAST('VIEW' AS VARCHAR(5)) AS TYPE FROM INFORMATION_SCHEMA.TABLES WHERE TABLE_TYPE = 'VIEW'");
+
+// The chosen connection string as a selector shows it.
+QString selectorText(const TKComboBox *combo)
+{
+    return combo->currentIndex() >= 0 ? combo->GetText2B() : combo->Text();
+}
+
+// Table selector entries: the name, and the comment or kind when there is one.
+QString tableEntry(const QString &name, const QString &second)
+{
+    return second.isEmpty() ? CommaTextField(name) : CommaTextField(name) + QLatin1Char(',') + CommaTextField(second);
+}
+
+} // namespace
+
+bool TFormMain::GetTableNames(TKComboBox *ArgConnectCombo, TKComboBox *ArgTablesCombo, DbConnection *ArgADOConnection)
+{
+    ArgTablesCombo->clear();
+    const QString text = selectorText(ArgConnectCombo);
+    auto has = [&](const char *word) { return text.contains(QLatin1String(word), Qt::CaseInsensitive); };
+    QString sql;
+    QString secondField = QStringLiteral("COMMENTS");
+    if (has("MSDAORA") || has("OraOLEDB")) {
+        sql = CnsOracleTables;
+    } else if (has("Postgr")) {
+        sql = CnsPostgresTables;
+    } else if (has("SQLOLEDB")) {
+        sql = CnsSqlServerTables;
+        secondField = QStringLiteral("TYPE");
+    }
+
+    if (!sql.isEmpty()) {
+        DbDataset query(DbDataset::Query);
+        query.setConnection(ArgADOConnection);
+        if (!Zu_QueryOpenADO(query, sql)) {
+            QMessageBox::information(this, QString(), QStringLiteral("表名抽出で原因不明のエラー発生"));
+            return false;
+        }
+        for (query.first(); !query.eof(); query.next()) {
+            const QString name = query.fieldByName(QStringLiteral("TABLE_NAME")).asString();
+            if (!name.contains(QLatin1Char('$')))
+                ArgTablesCombo->addItem(tableEntry(name, query.fieldByName(secondField).asString()));
+        }
+        query.close();
+        ArgTablesCombo->SetItemIndex(ArgTablesCombo->count() > 0 ? 0 : -1);
+        return true;
+    }
+
+    QStringList names;
+    try {
+        names = ArgADOConnection->getTableNames(has("Source=Excel"));
+    } catch (const DbError &e) {
+        QMessageBox::critical(this, QString(), e.message());
+        return false;
+    }
+    if (has("Source=Excel")) {
+        for (QString name : std::as_const(names)) {
+            if (name.startsWith(QLatin1Char('\'')))
+                name.remove(0, 1);
+            if (name.endsWith(QLatin1Char('\'')))
+                name.chop(1);
+            if (name.isEmpty())
+                continue;
+            const int dollar = name.indexOf(QLatin1Char('$'));
+            if (dollar >= 0)
+                name.truncate(dollar + 1);
+            ArgTablesCombo->SetText(name);
+            Zu_AddCombo(ArgTablesCombo, CommaTextField(name));
+        }
+    } else {
+        for (const QString &name : std::as_const(names))
+            ArgTablesCombo->addItem(CommaTextField(name));
+    }
+    ArgTablesCombo->SetItemIndex(ArgTablesCombo->count() > 0 ? 0 : -1);
+    return true;
+}
+
+void TFormMain::ButtonGetTblNMClick()
+{
+    if (!DMInput->ADOConnection1.connected()) {
+        QMessageBox::information(this, QString(), QStringLiteral("先にデータベースと接続して下さい"));
+        return;
+    }
+    Zu_GuidMsg(QStringLiteral("表名取得中"), StatusBar1);
+    GetTableNames(ComboConnect, KComboBoxTblNames, &DMInput->ADOConnection1);
+}
+
+void TFormMain::KComboBoxTblNamesCloseUp()
+{
+    if (CheckBoxComboNoOpen->isChecked())
+        return;
+    if (KComboBoxTblNames->currentIndex() >= 0)
+        KComboBoxTblNames->SetText(KComboBoxTblNames->itemText(KComboBoxTblNames->currentIndex()));
+    KComboBoxTblNamesKeyPress();
+}
+
+void TFormMain::KComboBoxTblNamesKeyPress()
+{
+    CheckBoxQuery->setChecked(false);
+    const QString typed = KComboBoxTblNames->Text();
+    const QString name = CommaTextSplit(typed).value(0);
+    KComboBoxTblNames->SetItemIndexByKeyValue(name);
+    ButtonOpenClick(KComboBoxTblNames);
+}
+
+void TFormMain::ButtonTToClipClick()
+{
+    const bool excel = ChosenConnectString().contains(QLatin1String("Source=Excel"), Qt::CaseInsensitive);
+    QString text;
+    for (int i = 0; i < KComboBoxTblNames->count(); ++i) {
+        const QStringList columns = KComboBoxTblNames->RowColumns(i);
+        QString name = columns.value(0);
+        if (excel && name.size() > 1 && name.endsWith(QLatin1Char('$')))
+            name.chop(1);
+        text += name;
+        if (CheckBoxCopyOracle->isChecked())
+            text += QLatin1Char('\t') + columns.value(1);
+        text += QStringLiteral("\r\n");
+    }
+    QApplication::clipboard()->setText(text);
+}
+
+void TFormMain::InfoDisplayClick()
+{
+    if (KComboBoxTblNames->GetText2A().isEmpty() && KComboBoxTblNames->Text().isEmpty()) {
+        LabelDebug->clear();
+        return;
+    }
+    Timer1.start();
+    InfoDisplay->hide();
+    QCoreApplication::processEvents();
+    hide();
+    try {
+        FormTblInf->exec();
+    } catch (const std::exception &e) {
+        QMessageBox::critical(this, QString(), QString::fromUtf8(e.what()));
+    }
+    show();
+    InfoDisplay->show();
+    Timer1.stop();
+}
+
+void TFormMain::N3Click()
+{
+    StatusBar1->showMessage(QStringLiteral("エリアス名なし"));
+}

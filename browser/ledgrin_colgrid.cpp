@@ -1,0 +1,186 @@
+// The column settings grid under the data grid, the decimal buttons and the buttons that only open
+// other windows.
+#include "browser/datagridmodel.h"
+#include "browser/dbgrid.h"
+#include "browser/dsipf.h"
+#include "browser/ledgrin.h"
+#include "common/zu_com09.h"
+#include "controls/editgrid.h"
+#include "controls/spbtn2.h"
+#include "copycompare/checkdb.h"
+#include "copycompare/copydb.h"
+#include "dbaccess/db_dataset.h"
+#include "dbaccess/inputd.h"
+#include "workbench/fmemo.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QDesktopServices>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QScopeGuard>
+#include <QToolButton>
+#include <QUrl>
+
+namespace {
+
+// The type name the "型" row shows for a field: one stable name per kind of field.
+QString fieldClassName(TFieldType type)
+{
+    switch (type) {
+    case ftString: case ftFixedChar: case ftGuid: return QStringLiteral("TStringField");
+    case ftWideString: case ftFixedWideChar: return QStringLiteral("TWideStringField");
+    case ftSmallint: return QStringLiteral("TSmallintField");
+    case ftInteger: return QStringLiteral("TIntegerField");
+    case ftWord: return QStringLiteral("TWordField");
+    case ftAutoInc: return QStringLiteral("TAutoIncField");
+    case ftLargeint: return QStringLiteral("TLargeintField");
+    case ftBoolean: return QStringLiteral("TBooleanField");
+    case ftFloat: return QStringLiteral("TFloatField");
+    case ftCurrency: return QStringLiteral("TCurrencyField");
+    case ftBCD: return QStringLiteral("TBCDField");
+    case ftFMTBcd: return QStringLiteral("TFMTBCDField");
+    case ftDate: return QStringLiteral("TDateField");
+    case ftTime: return QStringLiteral("TTimeField");
+    case ftDateTime: case ftTimeStamp: case ftOraTimeStamp: return QStringLiteral("TDateTimeField");
+    case ftBytes: return QStringLiteral("TBytesField");
+    case ftVarBytes: return QStringLiteral("TVarBytesField");
+    case ftMemo: case ftOraClob: return QStringLiteral("TMemoField");
+    case ftWideMemo: return QStringLiteral("TWideMemoField");
+    case ftBlob: case ftOraBlob: case ftGraphic: case ftTypedBinary: return QStringLiteral("TBlobField");
+    default: return QStringLiteral("TField");
+    }
+}
+
+// The integer of a text after cleaning, 0 when it is none.
+qint64 cleanInteger(const QString &text)
+{
+    bool ok = false;
+    const qint64 n = Zu_DelDustNumeric(text).toLongLong(&ok);
+    return ok ? n : 0;
+}
+
+} // namespace
+
+void TFormMain::SpeedButtonGetSimpleInfClick()
+{
+    SpeedButtonDMake->setEnabled(false);
+    DbDataset *dataset = BoundDataset();
+    if (!dataset || !dataset->active()) {
+        QMessageBox::critical(this, QString(), QStringLiteral("表がオープンされていないと実行できません"));
+        return;
+    }
+    EditGrid1->hide();
+    auto restore = qScopeGuard([&] {
+        EditGrid1->show();
+        SpeedButtonDMake->setEnabled(true);
+    });
+    EditGrid1->SetColCount(dataset->fieldCount() + 1);
+    QComboBox *names = FormMemo ? FormMemo->ComboBoxItem1 : nullptr;
+    if (names)
+        names->clear();
+    for (int i = 0; i < dataset->fieldCount(); ++i) {
+        const DbField &field = dataset->field(i);
+        EditGrid1->SetCells(i + 1, CnsGyoFID, field.displayLabel());
+        EditGrid1->SetCells(i + 1, CnsGyoKata, fieldClassName(field.dataType()));
+        for (int row : {CnsGyoFV, CnsGyoAdd, CnsGyoStr})
+            EditGrid1->SetCells(i + 1, row, QString());
+        EditGrid1->SetCells(i + 1, CnsGyoDispW, QString::number(field.displayWidth()));
+        EditGrid1->SetColWidths(i + 1, field.displayWidth() * 7);
+        if (names) {
+            names->setEditText(field.displayLabel());
+            Zu_AddCombo(names, field.displayLabel());
+        }
+    }
+}
+
+void TFormMain::SpeedButtonDMakeClick()
+{
+    ComDMakeFirst = cleanInteger(EditFirst->text());
+    if (ComDMakeFirst == 0)
+        ComDMakeFirst = 1;
+    ComDMakeEnd = std::max(cleanInteger(EditEnd->text()), ComDMakeFirst);
+    ComDMakeTarget = BoundDataset();
+}
+
+void TFormMain::SpeedButton4Click()
+{
+    DbDataset *dataset = BoundDataset();
+    if (!dataset || !dataset->active())
+        return;
+    for (int i = 0; i < dataset->fieldCount() && i + 1 < EditGrid1->ColCount(); ++i) {
+        DbField &field = dataset->field(i);
+        if (field.displayLabel() == EditGrid1->Cells(i + 1, CnsGyoFID))
+            field.setDisplayLabel(EditGrid1->Cells(i + 1, CnsGyoComm));
+    }
+    DataSource1->reload();
+}
+
+void TFormMain::SpeedButtonDBCopyClick()
+{
+    DbDataset *dataset = BoundDataset();
+    if (!dataset || !dataset->active() || dataset->isEmpty())
+        return;
+    for (int i = 0; i < dataset->fieldCount() && i + 1 < EditGrid1->ColCount(); ++i)
+        EditGrid1->SetCells(i + 1, CnsGyoFV, dataset->field(i).editText());
+}
+
+void TFormMain::EditGrid1DblClick()
+{
+    DbDataset *dataset = BoundDataset();
+    const int column = EditGrid1->Col() - 1;
+    // A focused column beyond the current fields has no field to widen.
+    if (EditGrid1->Row() != CnsGyoDispW || !dataset || !dataset->active() || column < 0
+        || column >= dataset->fieldCount())
+        return;
+    bool ok = false;
+    const int width = EditGrid1->Cells(EditGrid1->Col(), CnsGyoDispW).trimmed().toInt(&ok);
+    dataset->field(column).setDisplayWidth(ok ? width : 1);
+    DataSource1->applyDisplayWidths(DBGrid1);
+}
+
+void TFormMain::SpBtnDecimalsClick(TSpBtn2 *Sender)
+{
+    if (Sender == SpBtnDecimals)
+        FormatSettings.CurrencyDecimals = Sender->Down() ? 2 : 0;
+    else
+        FormatSettings.CurrencyDecimals = Sender->Down() ? 6 : 4;
+    DBGrid1->viewport()->update();
+}
+
+void TFormMain::SpeedButton1Click()
+{
+    ShowModalHidden(FormDispFormat);
+}
+
+void TFormMain::SpeedButton2Click()
+{
+    try {
+        DMInput->ADOConnection1.getTableNames(true);
+        SpeedButton2->setText(DMInput->ADOConnection1.version());
+    } catch (const DbError &e) {
+        QMessageBox::critical(this, QString(), e.message());
+    }
+}
+
+void TFormMain::ButtonDBCopyClick()
+{
+    ShowModalHidden(FormCopyDB, ButtonDBCopy);
+}
+
+void TFormMain::ButtonDBCheckClick()
+{
+    ShowModalHidden(FormCheckDB, ButtonDBCheck);
+}
+
+void TFormMain::Contents1Click()
+{
+    QDesktopServices::openUrl(QUrl::fromLocalFile(QCoreApplication::applicationDirPath()
+                                                  + QStringLiteral("/help/Ledgrin.html")));
+}
+
+void TFormMain::N6Click(int ArgNo)
+{
+    IConChange(ArgNo);
+}

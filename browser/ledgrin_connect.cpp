@@ -1,0 +1,119 @@
+// Connecting the main connection and choosing, editing and deleting connection strings.
+#include "browser/connstreditor.h"
+#include "browser/ledgrin.h"
+#include "common/zu_com09.h"
+#include "controls/kcombobox.h"
+#include "controls/spbtn2.h"
+#include "dbaccess/connsecret.h"
+#include "dbaccess/inputd.h"
+#include "workbench/fmemo.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QMessageBox>
+
+QString DBTypeOf(const QString &ArgConnect)
+{
+    auto has = [&](const char *word) { return ArgConnect.contains(QLatin1String(word), Qt::CaseInsensitive); };
+    if (has("Postgre"))
+        return QStringLiteral("POSTGRE");
+    // SQLite through its ODBC driver still speaks SQLite's dialect.
+    if (has("SQLite"))
+        return QStringLiteral("SQLITE");
+    if (has("SQLOLEDB") || has("MSDASQL"))
+        return QStringLiteral("SQLSERVER");
+    if (has("Microsoft.Jet"))
+        return QStringLiteral("ACCESS");
+    return QStringLiteral("ORACLE");
+}
+
+void TFormMain::RecognizeDBType()
+{
+    GComWrkDBType = DBTypeOf(ChosenConnectString());
+    if (GComWrkDBType == QLatin1String("ACCESS"))
+        CheckBoxCkKanji->setChecked(true);
+}
+
+void TFormMain::SpBtn2ActiveClick()
+{
+    GComWrkUserName = GetUserID();
+    DbConnection *connections[] = {&DMInput->ADOConnection1, &DMInput->ADOConnection2};
+    QString failure;
+    try {
+        if (SpBtn2Active->Down()) {
+            const QString value = ChosenConnectString();
+            for (DbConnection *c : connections) {
+                if (!c->connected()) {
+                    c->setConnectionString(value);
+                    if (!value.isEmpty())
+                        c->open();
+                }
+            }
+        } else {
+            DBClose();
+            for (DbConnection *c : connections) {
+                if (c->connected())
+                    c->close();
+            }
+        }
+    } catch (const DbError &e) {
+        failure = e.message();
+    }
+    if (DMInput->ADOConnection1.connected()) {
+        CheckBoxCkKanji->setChecked(false);
+        RecognizeDBType();
+        SpBtn2Active->SetDown(true);
+        ButtonGetTblNMClick();
+    } else {
+        SpBtn2Active->SetDown(false);
+    }
+    SpBtn2Active->UpdateCaption();
+    if (!failure.isEmpty())
+        QMessageBox::critical(this, QString(), MaskConnectPassword(failure));
+}
+
+void TFormMain::ComboConnectClick()
+{
+    if (CheckBoxMent->isChecked())
+        return;
+    QCoreApplication::processEvents();
+    if (GComWrkZuEnv == 1 && SpBtn2Active->Down()) {
+        GComWrkUserName = GetUserID();
+        LoadEnv();
+        if (FormMemo)
+            FormMemo->LoadMemo();
+    }
+    SpBtn2Active->hide();
+    SpBtn2Active->SetDown(false);
+    SpBtn2ActiveClick();
+    SpBtn2Active->SetDown(true);
+    SpBtn2ActiveClick();
+    SpBtn2Active->show();
+}
+
+void TFormMain::EditConnStrClick()
+{
+    DbConnection &connection = DMInput->ADOConnection1;
+    DBClose();
+    connection.close();
+    QString text = ChosenConnectString();
+    connection.setConnectionString(text);
+    if (!EditConnectString(this, text))
+        return;
+    ComboConnect->SetItemIndex(AddConnectEntry(text));
+    ComboConnectClick();
+}
+
+void TFormMain::SpeedButtonConnectStrDelClick()
+{
+    const int row = ComboConnect->currentIndex();
+    if (row < 0)
+        return;
+    ComboConnect->removeItem(row);
+    ComboConnect->SetItemIndex(-1);
+}
+
+void TFormMain::ADO1Click()
+{
+    ConnectStrReadWrite(QStringLiteral("delete"), QString());
+}

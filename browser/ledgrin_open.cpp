@@ -1,0 +1,350 @@
+// Opening a table or a query into the data grid, closing, counting, writing rows, searching,
+// running a statement and the recent-table buttons.
+#include "browser/datagridmodel.h"
+#include "browser/dbgrid.h"
+#include "workbench/memofind.h"
+#include "browser/ledgrin.h"
+#include "browser/statementpage.h"
+#include "common/zu_com09.h"
+#include "controls/commatext.h"
+#include "controls/kcombobox.h"
+#include "dbaccess/db_dataset.h"
+#include "dbaccess/inputd.h"
+#include "workbench/fmemo.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QScopeGuard>
+#include <QTime>
+#include <QToolButton>
+
+namespace {
+
+// The row limit of "EditKensu": 10 when it is not an integer.
+qint64 rowLimit(const QLineEdit *edit)
+{
+    bool ok = false;
+    const qint64 n = edit->text().trimmed().toLongLong(&ok);
+    return ok ? n : 10;
+}
+
+QStringList statementLines()
+{
+    return FormMemo ? FormMemo->RichEdit1->toPlainText().split(QLatin1Char('\n')) : QStringList();
+}
+
+} // namespace
+
+DbDataset *TFormMain::BoundDataset() const
+{
+    return ComBound;
+}
+
+void TFormMain::BindGrid(DbDataset *ArgDataset)
+{
+    ComBound = ArgDataset;
+    DataSource1->setDataset(ArgDataset);
+}
+
+void TFormMain::ShowWorkbench(bool ArgCopySelectors)
+{
+    if (!FormMemo)
+        return;
+    if (ArgCopySelectors) {
+        for (TKComboBox *target : {FormMemo->KComboBoxTblNames1, FormMemo->KComboBoxTblNames2}) {
+            target->clear();
+            for (int i = 0; i < KComboBoxTblNames->count(); ++i)
+                target->addItem(KComboBoxTblNames->itemText(i));
+            target->SetItemIndex(KComboBoxTblNames->currentIndex());
+        }
+    }
+    ShowModalHidden(FormMemo);
+}
+
+QString TFormMain::TableNameForOpen() const
+{
+    QString name = KComboBoxTblNames->GetText2A();
+    const QString typed = CommaTextSplit(KComboBoxTblNames->Text()).value(0);
+    if (!typed.isEmpty() && typed != name)
+        name = typed;
+    name.remove(QLatin1Char(','));
+    return QuoteTableName(name, !CheckBoxCkKanji->isChecked(), GComWrkDBType);
+}
+
+void TFormMain::ButtonOpenClick(QWidget *Sender)
+{
+    if (!Sender->isVisible())
+        return;
+    ComSwtColWidth = false;
+    Sender->hide();
+    QCoreApplication::processEvents();
+    auto restore = qScopeGuard([&] {
+        Sender->show();
+        Timer1.stop();
+        show();
+    });
+
+    if (Sender == ButtonSEdit)
+        CheckBoxQuery->setChecked(true);
+    DataSource1->setReadOnly(CheckBoxReadOnly->isChecked());
+    DBClose();
+
+    try {
+        if (CheckBoxQuery->isChecked()) {
+            ComWrkTName = KComboBoxTblNames->GetText2A();
+            GVemraComWrk_StrRet1.clear();
+            if (Sender == ButtonSEdit)
+                ShowWorkbench(true);
+            else if (FormMemo && FormMemo->RichEdit1->toPlainText().isEmpty())
+                ShowWorkbench(false);
+            if (GVemraComWrk_StrRet1 == QLatin1String("ERROR"))
+                return;
+            const TStatementPage page = BuildStatement(statementLines(), CheckBoxSaveColSize->isChecked());
+            if (page.ColWidths) {
+                ComSwtColWidth = true;
+                ComWrkColW = *page.ColWidths;
+            }
+            if (page.Sql.isEmpty())
+                return;
+            Button8->setEnabled(false);
+            Button9->setEnabled(false);
+            Timer1.start();
+            BindGrid(ADOQuery1.get());
+            ADOQuery1->setConnection(&DMInput->ADOConnection1);
+            ADOQuery1->setSql(page.Sql);
+            ADOQuery1->setMaxRecords(CheckBoxKensu->isChecked() ? rowLimit(EditKensu) : 0);
+            ADOQuery1->open();
+        } else {
+            BindGrid(ADOTable1.get());
+            const QString name = TableNameForOpen();
+            if (!name.isEmpty()) {
+                ADOTable1->close();
+                ADOTable1->setConnection(&DMInput->ADOConnection1);
+                ADOTable1->setTableName(name);
+                ADOTable1->setMaxRecords(CheckBoxKensu->isChecked() ? rowLimit(EditKensu) : 0);
+                ADOTable1->open();
+            }
+            Button8->setEnabled(true);
+            Button9->setEnabled(true);
+        }
+    } catch (const DbError &e) {
+        QMessageBox::critical(this, QString(), e.message());
+        return;
+    }
+
+    SpeedButtonKensu->setEnabled(true);
+    if (ComBound && ComBound->active()) {
+        for (int i = 0; i < ComBound->fieldCount(); ++i) {
+            DbField &field = ComBound->field(i);
+            if (ComSwtColWidth && i < static_cast<int>(ComWrkColW.size()) && ComWrkColW[static_cast<size_t>(i)] > 0)
+                field.setDisplayWidth(ComWrkColW[static_cast<size_t>(i)]);
+            if (field.displayWidth() > 20)
+                field.setDisplayWidth(15);
+        }
+        DataSource1->applyDisplayWidths(DBGrid1);
+        if (CheckBoxIAuto->isChecked())
+            SpeedButtonGetSimpleInfClick();
+    }
+    UpdateRecentTables(KComboBoxTblNames->Text());
+    if (ComBound && ComBound->active())
+        DBGrid1->setFocus();
+}
+
+void TFormMain::UpdateRecentTables(const QString &ArgText)
+{
+    auto design = [](int n) { return QStringLiteral("ButtonMemo(&%1)").arg(n); };
+    int k = 8;
+    for (int n = 1; n <= 8; ++n) {
+        const QString caption = ButtonMemo[static_cast<size_t>(n - 1)]->text();
+        if (caption == design(n) || caption == ArgText) {
+            k = n;
+            break;
+        }
+    }
+    for (int n = k; n > 1; --n)
+        ButtonMemo[static_cast<size_t>(n - 1)]->setText(ButtonMemo[static_cast<size_t>(n - 2)]->text());
+    ButtonMemo[0]->setText(ArgText);
+}
+
+void TFormMain::ButtonMemo1Click(QPushButton *Sender)
+{
+    CheckBoxQuery->setChecked(false);
+    const QString caption = Sender->text();
+    for (int i = 0; i < KComboBoxTblNames->count(); ++i) {
+        if (KComboBoxTblNames->RowColumns(i).value(0) == caption) {
+            KComboBoxTblNames->SetItemIndex(i);
+            return;
+        }
+    }
+    KComboBoxTblNames->SetItemIndex(-1);
+    KComboBoxTblNames->SetText(caption);
+}
+
+void TFormMain::ButtonCloseClick()
+{
+    if (CheckBoxSaveColSize->isChecked() && CheckBoxQuery->isChecked() && ComBound && ComBound->active()) {
+        QList<int> widths;
+        for (int i = 0; i < ComBound->fieldCount(); ++i) {
+            DbField &field = ComBound->field(i);
+            if (field.displayWidth() > 20)
+                field.setDisplayWidth(15);
+            widths << field.displayWidth();
+        }
+        if (FormMemo)
+            FormMemo->RichEdit1->setPlainText(ReplaceColumnWidthLine(statementLines(), widths).join(QLatin1Char('\n')));
+    }
+    DBClose();
+    KComboBoxTblNames->setFocus();
+}
+
+void TFormMain::DBClose()
+{
+    SpeedButtonKensu->setEnabled(false);
+    LabelKensu->clear();
+    ADOTable1->close();
+    ADOQuery1->close();
+}
+
+void TFormMain::SpeedButtonKensuClick()
+{
+    if (!ComBound || !ComBound->active())
+        return;
+    // Counting pulls every remaining row: the rest of the window waits until it is done.
+    centralWidget()->setEnabled(false);
+    auto restore = qScopeGuard([&] { centralWidget()->setEnabled(true); });
+    try {
+        const bool done = ComBound->fetchAll([](qint64) {
+            QCoreApplication::processEvents();
+            return true;
+        });
+        if (done)
+            LabelKensu->setText(QString::number(ComBound->recordCount()));
+    } catch (const DbError &e) {
+        QMessageBox::critical(this, QString(), e.message());
+    }
+}
+
+// Both act on the table only; a refusal reaches ADOTable1PostError through the grid's model.
+void TFormMain::Button8Click()
+{
+    if (ComBound == ADOTable1.get() && (ADOTable1->state() == DbDataset::dsEdit || ADOTable1->state() == DbDataset::dsInsert))
+        DataSource1->post();
+}
+
+void TFormMain::Button9Click()
+{
+    if (ComBound == ADOTable1.get() && ADOTable1->active() && !ADOTable1->isEmpty())
+        DataSource1->deleteRecord();
+}
+
+void TFormMain::DataSource1StateChange()
+{
+    static const char *const names[] = {"CLOSE", "Browse", "Edit", "Insert"};
+    Label_Status->setText(QString::fromLatin1(names[ADOTable1->state()]));
+}
+
+void TFormMain::DataSource1DataChange()
+{
+    Label_OnDataChange->setText(QStringLiteral("変更時刻 ") + QTime::currentTime().toString(QStringLiteral("hh:mm:ss")));
+}
+
+void TFormMain::ADOTable1PostError(const QString &ArgMessage)
+{
+    Label_OnDataChange->setText(QStringLiteral("Error Time ") + QTime::currentTime().toString(QStringLiteral("hh:mm:ss")));
+    QMessageBox::critical(this, QString(), ArgMessage);
+}
+
+void TFormMain::CheckBoxQueryClick()
+{
+    DBClose();
+}
+
+void TFormMain::SpeedButtonExecClick()
+{
+    CheckBoxQuery->setChecked(true);
+    ComWrkTName = KComboBoxTblNames->GetText2A();
+    GVemraComWrk_StrRet1.clear();
+    ShowWorkbench(true);
+    const QStringList lines = statementLines();
+    if (GVemraComWrk_StrRet1 == QLatin1String("ERROR") || lines.join(QString()).isEmpty())
+        return;
+    ADOQuery1->close();
+    BindGrid(ADOQuery1.get());
+    try {
+        ADOQuery1->setConnection(&DMInput->ADOConnection1);
+        ADOQuery1->setSql(ExecStatement(lines));
+        ADOQuery1->execSql();
+    } catch (const DbError &e) {
+        QMessageBox::critical(this, QString(), e.message());
+    }
+}
+
+void TFormMain::SpeedButtonTodayClick(QWidget *Sender)
+{
+    QStringList lines = {QStringLiteral("SELECT OBJECT_NAME,SUBOBJECT_NAME,OBJECT_ID,DATA_OBJECT_ID,OBJECT_TYPE,CREATED"),
+                         QStringLiteral(",LAST_DDL_TIME,TIMESTAMP,STATUS,TEMPORARY,GENERATED"),
+                         QStringLiteral(",SECONDARY"), QStringLiteral(" FROM USER_OBJECTS"),
+                         QStringLiteral(" WHERE OBJECT_NAME NOT LIKE 'BIN$%' ")};
+    if (Sender == SpeedButtonToday)
+        lines << QStringLiteral(" AND TRUNC( SYSDATE ) < CREATED");
+    lines << QStringLiteral(" ORDER BY OBJECT_NAME");
+    if (FormMemo)
+        FormMemo->RichEdit1->setPlainText(lines.join(QLatin1Char('\n')));
+    CheckBoxQuery->setChecked(true);
+    ButtonOpenClick(ButtonOpen);
+}
+
+void TFormMain::FindDialog1Find()
+{
+    DbDataset *dataset = CheckBoxQuery->isChecked() ? ADOQuery1.get() : ADOTable1.get();
+    if (!dataset->active())
+        return;
+    if (dataset->bof())
+        ComFindNext = false;
+    const QString text = FindDialog1->FindText();
+    const int column = DBGrid1->currentIndex().column();
+    if (column < 0) {
+        QMessageBox::warning(this, QString(), QStringLiteral("検索列を指定して下さい"));
+        return;
+    }
+    // Searching walks the rows with the window painted but every action held back.
+    centralWidget()->setEnabled(false);
+    auto restore = qScopeGuard([&] { centralWidget()->setEnabled(true); });
+    bool found = false;
+    try {
+        if (ComFindNext)
+            dataset->next();
+        else
+            dataset->first();
+        for (qint64 n = 0; !dataset->eof(); ++n) {
+            const QString cell = dataset->field(column).editText();
+            if (FindDialog1->MatchCase() ? Zu_Pos(cell, text, 1) > 0 : Zu_PosUp(cell, text, 1) > 0) {
+                found = true;
+                break;
+            }
+            dataset->next();
+            if (n % 1000 == 999)
+                QCoreApplication::processEvents();
+        }
+    } catch (const DbError &e) {
+        QMessageBox::critical(this, QString(), e.message());
+        return;
+    }
+    if (found) {
+        DBGrid1->setCurrentIndex(DataSource1->index(static_cast<int>(dataset->recNo()), column));
+        ComFindNext = true;
+    } else {
+        QMessageBox::critical(this, QString(), QStringLiteral("見つかりません(") + text + QStringLiteral(")"));
+    }
+}
+
+void TFormMain::Timer1Timer()
+{
+    Timer1.stop();
+    hide();
+}

@@ -1,0 +1,86 @@
+// The statement page's rules and the quoting of table names for table mode.
+#include "browser/statementpage.h"
+
+#include <QtTest>
+
+class TestStatementPage : public QObject {
+    Q_OBJECT
+
+private slots:
+    void statement_data()
+    {
+        QTest::addColumn<QStringList>("lines");
+        QTest::addColumn<QString>("sql");
+        QTest::newRow("lines joined by blanks") << QStringList{"select *", "from emp"} << " select * from emp";
+        QTest::newRow("block left out") << QStringList{"select *", "{", "where 1=0", "}", "from emp"}
+                                        << " select * from emp";
+        QTest::newRow("closing brace alone is a line") << QStringList{"select '}'", "} x"} << " select '}' } x";
+        QTest::newRow("comments left out") << QStringList{"// note", "select 1", "//COLW=5"} << " select 1";
+        QTest::newRow("one final semicolon removed") << QStringList{"select 1;;"} << " select 1;";
+        QTest::newRow("dash comment keeps the rest") << QStringList{"select a -- the key", "from t"}
+                                                     << " select a -- the key\n from t";
+        QTest::newRow("only comments") << QStringList{"// a", "{", "select 1", "}"} << QString();
+        QTest::newRow("blank page") << QStringList{"", "  "} << QString();
+    }
+    void statement()
+    {
+        QFETCH(QStringList, lines);
+        QTEST(BuildStatement(lines, true).Sql, "sql");
+    }
+
+    void columnWidths()
+    {
+        const TStatementPage page = BuildStatement({"select * from emp;", "//colw=5,30,x,-2,8"}, true);
+        QVERIFY(page.ColWidths.has_value());
+        const auto &w = *page.ColWidths;
+        QCOMPARE(QList<int>({w[0], w[1], w[2], w[3], w[4], w[5]}), QList<int>({5, 30, 0, 0, 8, 0}));
+        QVERIFY(!BuildStatement({"select 1", "//COLW=5"}, false).ColWidths.has_value());
+        // A width line inside a skipped block still counts.
+        QVERIFY(BuildStatement({"{", "//COLW=7", "}", "select 1"}, true).ColWidths.has_value());
+        // More values than the array holds are cut off, never written past it.
+        QStringList many;
+        for (int i = 0; i < 2000; ++i)
+            many << QStringLiteral("1");
+        QVERIFY(BuildStatement({"//COLW=" + many.join(',')}, true).ColWidths.has_value());
+    }
+
+    void widthLineReplaced()
+    {
+        const QStringList lines = ReplaceColumnWidthLine({"//COLW=1,2", "select *", "//colw=3", "from emp"}, {5, 15, 8});
+        QCOMPARE(lines, QStringList({"select *", "from emp", "//COLW=5,15,8"}));
+    }
+
+    void execLeavesOutSlashLines()
+    {
+        QCOMPARE(ExecStatement({"update t set a = 1;", "//COLW=3", "{", "}"}), QStringLiteral("update t set a = 1;\n{\n}"));
+    }
+
+    void tableName_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<bool>("checkKanji");
+        QTest::addColumn<QString>("dbType");
+        QTest::addColumn<QString>("opened");
+        QTest::newRow("japanese") << "社員" << true << "ORACLE" << "\"社員\"";
+        QTest::newRow("schema and japanese") << "TANAKA.社員" << true << "ORACLE" << "TANAKA.\"社員\"";
+        QTest::newRow("plain upper on oracle") << "EMP" << true << "ORACLE" << "EMP";
+        QTest::newRow("kanji check off") << "社員" << false << "SQLITE" << "社員";
+        QTest::newRow("mixed case on postgres") << "OrderLines" << true << "POSTGRE" << "\"OrderLines\"";
+        QTest::newRow("schema mixed case on postgres") << "sales.OrderLines" << false << "POSTGRE"
+                                                       << "sales.\"OrderLines\"";
+        QTest::newRow("lower case on postgres") << "emp" << true << "POSTGRE" << "emp";
+        QTest::newRow("lower case on oracle") << "emp" << true << "ORACLE" << "\"emp\"";
+        QTest::newRow("any case on sqlite") << "Emp" << true << "SQLITE" << "Emp";
+        QTest::newRow("quote inside doubled") << "表\"x" << true << "SQLITE" << "\"表\"\"x\"";
+    }
+    void tableName()
+    {
+        QFETCH(QString, name);
+        QFETCH(bool, checkKanji);
+        QFETCH(QString, dbType);
+        QTEST(QuoteTableName(name, checkKanji, dbType), "opened");
+    }
+};
+
+QTEST_MAIN(TestStatementPage)
+#include "test_statementpage.moc"
