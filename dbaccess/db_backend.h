@@ -22,6 +22,7 @@ struct DbColumnInfo {
     bool readOnly = false;
     bool indexField = false; // member of the primary key or of a unique index
     bool keyField = false;   // member of the primary key: finds the row when posting
+    QString baseColumn;      // the column's name in its table; empty for an expression
 };
 
 // A value bound to a statement: UTF-8 text (raw bytes for binary types) or null.
@@ -36,6 +37,9 @@ class DbCursor {
 public:
     virtual ~DbCursor() = default;
     virtual const QList<DbColumnInfo> &columns() const = 0;
+    // The one table that every column with a base column comes from, as SQL text (quoted as
+    // needed); empty when there is none or more than one. A query result on it can be posted.
+    virtual QString baseTable() const { return QString(); }
     // Appends up to maxRows rows to store; false once the result has no rows left.
     virtual bool fetch(DbRowStore &store, qint64 maxRows) = 0;
 };

@@ -203,7 +203,10 @@ void DbDataset::open()
     }
     if (text.trimmed().isEmpty())
         throw DbError(DbError::Ado, QStringLiteral("SQL文がありません"));
-    openCursor(db.open(text, values, m_maxRecords));
+    std::unique_ptr<DbCursor> cursor = db.open(text, values, m_maxRecords);
+    const QString postTable = m_kind == Table ? m_tableName : cursor->baseTable();
+    openCursor(std::move(cursor));
+    m_postTable = postTable;
 }
 
 void DbDataset::openCursor(std::unique_ptr<DbCursor> cursor)
@@ -231,6 +234,7 @@ void DbDataset::close()
     m_cursor.reset();
     m_fields.clear();
     m_columns.clear();
+    m_postTable.clear();
     m_store.reset(0);
     m_buffer.clear();
     m_changed.clear();
@@ -373,8 +377,8 @@ void DbDataset::requireBrowse(const char *what)
 {
     if (m_state != dsBrowse)
         throw DbError(DbError::Ado, QStringLiteral("%1: データセットが開かれていないか編集中です").arg(QLatin1String(what)));
-    if (m_kind != Table)
-        throw DbError(DbError::Ado, QStringLiteral("%1: 問い合わせの結果は更新できません").arg(QLatin1String(what)));
+    if (m_postTable.isEmpty())
+        throw DbError(DbError::Ado, QStringLiteral("%1: この結果は一つの表の行ではないため更新できません").arg(QLatin1String(what)));
 }
 
 void DbDataset::edit()
@@ -408,6 +412,13 @@ void DbDataset::cancel()
     }
 }
 
+// A column as the posting statements name it: its name in the base table.
+QString DbDataset::columnSql(int column)
+{
+    const DbColumnInfo &info = m_columns[column];
+    return backend().quoteIdentifier(info.baseColumn.isEmpty() ? info.name : info.baseColumn);
+}
+
 QString DbDataset::placeholder(int &number) const
 {
     ++number;
@@ -418,17 +429,16 @@ QString DbDataset::placeholder(int &number) const
 // compared (NULL as IS NULL); applyPost then refuses anything but exactly one row.
 QString DbDataset::whereForCurrentRow(std::vector<DbValue> &values, int &number)
 {
-    DbBackend &db = backend();
     bool hasKey = false;
     for (const DbColumnInfo &column : m_columns)
         hasKey = hasKey || column.keyField;
     QStringList terms;
     for (int c = 0; c < m_columns.size(); ++c) {
         const DbColumnInfo &column = m_columns[c];
-        if (hasKey ? !column.keyField : DbIsBinaryType(column.type))
+        if (hasKey ? !column.keyField : DbIsBinaryType(column.type) || column.readOnly)
             continue;
         const DbCell cell = m_store.cell(m_row, c);
-        const QString name = db.quoteIdentifier(column.name);
+        const QString name = columnSql(c);
         if (cell.null) {
             terms << name + QStringLiteral(" IS NULL");
         } else {
@@ -463,7 +473,6 @@ void DbDataset::post()
     if (m_state != dsEdit && m_state != dsInsert)
         return;
     try {
-        DbBackend &db = backend();
         std::vector<DbValue> values;
         int number = 0;
         QStringList names, marks, sets;
@@ -471,7 +480,7 @@ void DbDataset::post()
             if (!m_changed[static_cast<std::size_t>(c)])
                 continue;
             const auto &value = m_buffer[static_cast<std::size_t>(c)];
-            names << db.quoteIdentifier(m_columns[c].name);
+            names << columnSql(c);
             marks << placeholder(number);
             sets << names.last() + QStringLiteral(" = ") + marks.last();
             values.push_back({m_columns[c].type, value.value_or(QByteArray()), !value.has_value()});
@@ -480,7 +489,7 @@ void DbDataset::post()
         for (const auto &value : m_buffer)
             cells.push_back(value ? DbCell{value->constData(), static_cast<quint32>(value->size()), false} : DbCell{});
         if (m_state == dsInsert) {
-            QString sql = QStringLiteral("INSERT INTO ") + m_tableName;
+            QString sql = QStringLiteral("INSERT INTO ") + m_postTable;
             if (names.isEmpty())
                 sql += QStringLiteral(" DEFAULT VALUES");
             else
@@ -492,7 +501,7 @@ void DbDataset::post()
             m_row = at;
             m_eof = m_bof = false;
         } else if (!sets.isEmpty()) {
-            const QString sql = QStringLiteral("UPDATE ") + m_tableName + QStringLiteral(" SET ")
+            const QString sql = QStringLiteral("UPDATE ") + m_postTable + QStringLiteral(" SET ")
                 + sets.join(QStringLiteral(", ")) + QStringLiteral(" WHERE ") + whereForCurrentRow(values, number);
             applyPost(sql, values, true);
             m_store.replaceRow(m_row, cells.data());
@@ -519,7 +528,7 @@ void DbDataset::deleteRecord()
     try {
         std::vector<DbValue> values;
         int number = 0;
-        const QString sql = QStringLiteral("DELETE FROM ") + m_tableName + QStringLiteral(" WHERE ")
+        const QString sql = QStringLiteral("DELETE FROM ") + m_postTable + QStringLiteral(" WHERE ")
             + whereForCurrentRow(values, number);
         applyPost(sql, values, true);
     } catch (const DbError &error) {

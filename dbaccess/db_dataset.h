@@ -119,8 +119,9 @@ public:
     bool active() const { return m_state != dsInactive; }
     State state() const { return m_state; }
 
-    // Posting (tables only). Each post is one statement with bound values in a transaction of its
-    // own, kept only when exactly one row was affected; a failure raises DbError after postError.
+    // Posting: a table, or a query result whose columns come from one table. Each post is one
+    // statement with bound values in a transaction of its own, kept only when exactly one row was
+    // affected; a failure raises DbError after postError.
     void edit();
     void insert();
     void post();
@@ -177,6 +178,7 @@ private:
     void requireBrowse(const char *what);
     void applyPost(const QString &sql, const std::vector<DbValue> &values, bool needOneRow);
     QString whereForCurrentRow(std::vector<DbValue> &values, int &placeholder);
+    QString columnSql(int column);
     QString placeholder(int &number) const;
     void settle();
 
@@ -193,6 +195,7 @@ private:
     State m_state = dsInactive;
     std::unique_ptr<DbCursor> m_cursor;
     QList<DbColumnInfo> m_columns;
+    QString m_postTable; // where postings go: the table's name, or the query result's base table
     std::vector<std::unique_ptr<DbField>> m_fields;
     DbRowStore m_store;
     qint64 m_row = 0;

@@ -172,6 +172,7 @@ public:
     OdbcCursor(OdbcBackend &backend, SQLHDBC dbc, const QString &sql, const std::vector<DbValue> &params, qint64 maxRows,
                bool readAll);
     const QList<DbColumnInfo> &columns() const override { return m_columns; }
+    QString baseTable() const override { return m_baseTable; }
 
     bool fetch(DbRowStore &store, qint64 maxRows) override
     {
@@ -242,6 +243,7 @@ private:
     qint64 m_delivered = 0;
     bool m_done = false;
     QList<DbColumnInfo> m_columns;
+    QString m_baseTable;
 };
 
 class OdbcBackend : public DbBackend {
@@ -328,31 +330,38 @@ public:
     void commit() override { endTransaction(SQL_COMMIT); }
     void rollback() override { endTransaction(SQL_ROLLBACK); }
 
-    // Key facts of a base table: primary key and unique index members, upper-cased.
-    void tableKeys(const QString &catalog, const QString &schema, const QString &table, QSet<QString> &key,
-                   QSet<QString> &unique)
+    // Facts of a base table, names upper-cased: its columns, primary key and unique index members.
+    struct TableFacts {
+        QSet<QString> columns, key, unique;
+    };
+
+    TableFacts tableFacts(const QString &catalog, const QString &schema, const QString &table)
     {
+        TableFacts facts;
         std::u16string c = wide(catalog), s = wide(schema), t = wide(table);
         auto arg = [](std::u16string &text) { return text.empty() ? nullptr : wptr(text); };
         auto len = [](const std::u16string &text) { return static_cast<SQLSMALLINT>(text.size()); };
-        try {
-            Stmt pk;
-            check(SQLAllocHandle(SQL_HANDLE_STMT, m_dbc.get(), pk.out()), SQL_HANDLE_DBC, m_dbc.get());
-            checkStmt(SQLPrimaryKeysW(pk.get(), arg(c), len(c), arg(s), len(s), wptr(t), len(t)), pk);
-            for (const QStringList &row : rows(pk))
-                key.insert(row.value(3).toUpper());
-            Stmt stats;
-            check(SQLAllocHandle(SQL_HANDLE_STMT, m_dbc.get(), stats.out()), SQL_HANDLE_DBC, m_dbc.get());
-            checkStmt(SQLStatisticsW(stats.get(), arg(c), len(c), arg(s), len(s), wptr(t), len(t), SQL_INDEX_UNIQUE,
-                                     SQL_QUICK),
-                      stats);
-            for (const QStringList &row : rows(stats)) {
-                if (!row.value(8).isEmpty())
-                    unique.insert(row.value(8).toUpper());
+        auto catalogRows = [&](const std::function<SQLRETURN(SQLHSTMT)> &call, int column, QSet<QString> &into) {
+            Stmt stmt;
+            check(SQLAllocHandle(SQL_HANDLE_STMT, m_dbc.get(), stmt.out()), SQL_HANDLE_DBC, m_dbc.get());
+            checkStmt(call(stmt.get()), stmt);
+            for (const QStringList &row : rows(stmt)) {
+                if (!row.value(column).isEmpty())
+                    into.insert(row.value(column).toUpper());
             }
+        };
+        try {
+            catalogRows([&](SQLHSTMT h) { return SQLColumnsW(h, arg(c), len(c), arg(s), len(s), wptr(t), len(t), nullptr, 0); },
+                        3, facts.columns);
+            catalogRows([&](SQLHSTMT h) { return SQLPrimaryKeysW(h, arg(c), len(c), arg(s), len(s), wptr(t), len(t)); },
+                        3, facts.key);
+            catalogRows([&](SQLHSTMT h) {
+                return SQLStatisticsW(h, arg(c), len(c), arg(s), len(s), wptr(t), len(t), SQL_INDEX_UNIQUE, SQL_QUICK);
+            }, 8, facts.unique);
         } catch (const DbError &) {
-            // A driver without these catalog functions: the flags stay unset.
+            // A driver without these catalog functions: the facts it did give stand.
         }
+        return facts;
     }
 
 private:
@@ -418,10 +427,7 @@ void OdbcCursor::describe(OdbcBackend &backend)
 {
     SQLSMALLINT count = 0;
     checkStmt(SQLNumResultCols(m_stmt.get(), &count), m_stmt);
-    struct Keys {
-        QSet<QString> key, unique;
-    };
-    QHash<QString, Keys> tables;
+    QHash<QString, OdbcBackend::TableFacts> tables;
     auto attribute = [&](SQLUSMALLINT column, SQLUSMALLINT field) {
         SQLWCHAR buffer[256] = {};
         SQLSMALLINT length = 0;
@@ -444,23 +450,33 @@ void OdbcCursor::describe(OdbcBackend &backend)
         SQLColAttributeW(m_stmt.get(), c, SQL_DESC_UPDATABLE, nullptr, 0, nullptr, &updatable);
         info.readOnly = updatable == SQL_ATTR_READONLY;
         const QString table = attribute(c, SQL_DESC_BASE_TABLE_NAME);
-        QString column = attribute(c, SQL_DESC_BASE_COLUMN_NAME);
-        if (column.isEmpty())
-            column = info.name;
         if (!table.isEmpty()) {
             const QString catalog = attribute(c, SQL_DESC_CATALOG_NAME);
             const QString schema = attribute(c, SQL_DESC_SCHEMA_NAME);
             const QString id = catalog + QLatin1Char('.') + schema + QLatin1Char('.') + table;
             if (!tables.contains(id)) {
-                Keys keys;
-                backend.tableKeys(catalog, schema, table, keys.key, keys.unique);
-                tables.insert(id, keys);
+                tables.insert(id, backend.tableFacts(catalog, schema, table));
+                m_baseTable = (schema.isEmpty() ? QString() : backend.quoteIdentifier(schema) + QLatin1Char('.'))
+                    + backend.quoteIdentifier(table);
             }
-            info.keyField = tables[id].key.contains(column.toUpper());
-            info.indexField = info.keyField || tables[id].unique.contains(column.toUpper());
+            const OdbcBackend::TableFacts &t = tables[id];
+            info.baseColumn = attribute(c, SQL_DESC_BASE_COLUMN_NAME);
+            if (info.baseColumn.isEmpty())
+                info.baseColumn = info.name;
+            // Some drivers give the result's label here: a name the table lacks is no base column.
+            if (!t.columns.isEmpty() && !t.columns.contains(info.baseColumn.toUpper())) {
+                info.baseColumn.clear();
+                info.readOnly = true;
+            }
+            info.keyField = t.key.contains(info.baseColumn.toUpper());
+            info.indexField = info.keyField || t.unique.contains(info.baseColumn.toUpper());
+        } else {
+            info.readOnly = true;
         }
         m_columns << info;
     }
+    if (tables.size() != 1)
+        m_baseTable.clear();
     if (count == 0)
         m_done = true;
 }

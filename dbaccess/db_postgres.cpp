@@ -187,6 +187,7 @@ public:
     }
 
     const QList<DbColumnInfo> &columns() const override { return m_columns; }
+    QString baseTable() const override { return m_baseTable; }
 
     bool fetch(DbRowStore &store, qint64 maxRows) override
     {
@@ -361,12 +362,16 @@ private:
         for (Oid oid : tables)
             ids << QString::number(oid);
         const std::vector<DbValue> param{{ftString, ('{' + ids.join(QLatin1Char(',')) + '}').toUtf8(), false}};
+        // One row per key, unique or generated column ('p', 'u', 'g'), per column name ('n') and
+        // per table name ('t', as the server quotes it).
         PgResult facts = wrap(execParams(catalog,
-            QStringLiteral("SELECT i.indrelid, k.attnum, CASE WHEN i.indisprimary THEN 'p' ELSE 'u' END "
+            QStringLiteral("SELECT i.indrelid, k.attnum, CASE WHEN i.indisprimary THEN 'p' ELSE 'u' END, NULL "
                            "FROM pg_catalog.pg_index i CROSS JOIN LATERAL unnest(i.indkey) AS k(attnum) "
                            "WHERE i.indrelid = ANY($1::oid[]) AND (i.indisprimary OR i.indisunique) "
-                           "UNION ALL SELECT attrelid, attnum, 'g' FROM pg_catalog.pg_attribute "
-                           "WHERE attrelid = ANY($1::oid[]) AND attgenerated <> ''"),
+                           "UNION ALL SELECT attrelid, attnum, CASE WHEN attgenerated <> '' THEN 'g' ELSE 'n' END, attname "
+                           "FROM pg_catalog.pg_attribute WHERE attrelid = ANY($1::oid[]) AND attnum > 0 "
+                           "UNION ALL SELECT oid, 0, 't', oid::regclass::text FROM pg_catalog.pg_class "
+                           "WHERE oid = ANY($1::oid[])"),
             param));
         if (PQresultStatus(facts.get()) != PGRES_TUPLES_OK)
             return;
@@ -374,16 +379,25 @@ private:
             const Oid table = QByteArray(PQgetvalue(facts.get(), r, 0)).toUInt();
             const int column = QByteArray(PQgetvalue(facts.get(), r, 1)).toInt();
             const char kind = *PQgetvalue(facts.get(), r, 2);
+            const QString text = QString::fromUtf8(PQgetvalue(facts.get(), r, 3));
+            if (kind == 't') {
+                if (tables.size() == 1)
+                    m_baseTable = text;
+                continue;
+            }
             for (int c = 0; c < m_columns.size(); ++c) {
                 if (PQftable(result, c) != table || PQftablecol(result, c) != column)
                     continue;
                 DbColumnInfo &info = m_columns[c];
-                if (kind == 'g')
+                if (kind == 'g') {
                     info.readOnly = true;
-                else
+                    info.baseColumn = text;
+                } else if (kind == 'n') {
+                    info.baseColumn = text;
+                } else {
                     info.indexField = true;
-                if (kind == 'p')
-                    info.keyField = true;
+                    info.keyField = info.keyField || kind == 'p';
+                }
             }
         }
     }
@@ -400,6 +414,7 @@ private:
     qint64 m_chunk = 0;
     bool m_serverDone = false;
     bool m_streamEnded = false; // stream: the statement's closing result was read
+    QString m_baseTable;
     QList<DbColumnInfo> m_columns;
 };
 

@@ -94,6 +94,11 @@ DbTypeFacts factsFromDeclared(const QString &declared)
     return DbTypeFromName(m.captured(1), first, first, second);
 }
 
+QString quoted(const QString &name)
+{
+    return QLatin1Char('"') + QString(name).replace(QLatin1String("\""), QLatin1String("\"\"")) + QLatin1Char('"');
+}
+
 // The base table's key facts: primary key, unique index members and generated columns.
 struct TableFacts {
     QSet<QString> key, unique, generated;
@@ -102,7 +107,6 @@ struct TableFacts {
 TableFacts readTableFacts(sqlite3 *db, const QString &schema, const QString &table)
 {
     TableFacts facts;
-    auto quoted = [](const QString &name) { return QLatin1Char('"') + QString(name).replace(QLatin1String("\""), QLatin1String("\"\"")) + QLatin1Char('"'); };
     auto rows = [&](const QString &sql, const std::function<void(sqlite3_stmt *)> &each) {
         const QByteArray text = sql.toUtf8();
         int offset = 0;
@@ -140,6 +144,7 @@ public:
     }
 
     const QList<DbColumnInfo> &columns() const override { return m_columns; }
+    QString baseTable() const override { return m_baseTable; }
 
     bool fetch(DbRowStore &store, qint64 maxRows) override
     {
@@ -216,12 +221,18 @@ private:
                 if (!tables.contains(key))
                     tables.insert(key, readTableFacts(m_db.get(), schema, QString::fromUtf8(table)));
                 const TableFacts &t = tables[key];
-                const QString name = QString::fromUtf8(origin).toUpper();
+                info.baseColumn = QString::fromUtf8(origin);
+                const QString name = info.baseColumn.toUpper();
                 info.keyField = t.key.contains(name);
                 info.indexField = info.keyField || t.unique.contains(name);
                 info.readOnly = t.generated.contains(name);
             }
             m_columns << info;
+        }
+        if (tables.size() == 1) {
+            const QString key = tables.keys().constFirst();
+            const qsizetype dot = key.indexOf(QLatin1Char('.'));
+            m_baseTable = quoted(key.left(dot)) + QLatin1Char('.') + quoted(key.mid(dot + 1));
         }
         if (!m_hasRow)
             m_stmt.reset();
@@ -233,6 +244,7 @@ private:
     qint64 m_delivered = 0;
     bool m_hasRow = false;
     QList<DbColumnInfo> m_columns;
+    QString m_baseTable;
 };
 
 class SqliteBackend : public DbBackend {
@@ -304,10 +316,7 @@ public:
 
     QString version() override { return QStringLiteral("SQLite ") + QString::fromLatin1(sqlite3_libversion()); }
 
-    QString quoteIdentifier(const QString &name) const override
-    {
-        return QLatin1Char('"') + QString(name).replace(QLatin1String("\""), QLatin1String("\"\"")) + QLatin1Char('"');
-    }
+    QString quoteIdentifier(const QString &name) const override { return quoted(name); }
 
     void begin() override
     {

@@ -176,6 +176,22 @@ private slots:
         QCOMPARE(scalar(conn, QStringLiteral("SELECT memo FROM types WHERE id = 2")), QStringLiteral("日本語"));
         QCOMPARE(scalar(conn, QStringLiteral("SELECT born FROM types WHERE id = 2")), QStringLiteral("2021/03/04"));
 
+        DbDataset r;
+        r.setConnection(&conn);
+        r.setSql(QStringLiteral("SELECT id, memo AS note FROM types WHERE id = 1"));
+        r.open();
+        // The SQLite driver names a labelled column by its label only: it cannot be written.
+        const bool labelsKnown = which == QLatin1String("postgresql");
+        QCOMPARE(r.fieldByName(QStringLiteral("note")).readOnly(), !labelsKnown);
+        if (!labelsKnown) {
+            r.setSql(QStringLiteral("SELECT id, memo FROM types WHERE id = 1"));
+            r.open();
+        }
+        r.edit();
+        r.field(1).setAsString(QStringLiteral("from a query"));
+        r.post();
+        QCOMPARE(scalar(conn, QStringLiteral("SELECT memo FROM types WHERE id = 1")), QStringLiteral("from a query"));
+
         DbDataset n(DbDataset::Table);
         n.setConnection(&conn);
         n.setTableName(QStringLiteral("nokey"));
