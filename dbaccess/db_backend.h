@@ -1,6 +1,6 @@
 #pragma once
 // What each database client implements for the layer, and the registry that picks one by the
-// mapping of the connection string. Only the layer and backend tests include this header.
+// mapping of the connection string; tests register stand-ins here.
 #include "dbaccess/db_rowstore.h"
 #include "dbaccess/zu_fieldtype.h"
 
