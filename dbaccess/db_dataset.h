@@ -136,7 +136,8 @@ public:
     bool eof() const { return m_eof; }
     bool bof() const { return m_bof; }
     bool isEmpty();
-    qint64 recNo() const { return m_row; }
+    // The current row, from 0.
+    qint64 currentRow() const { return m_row; }
     // Pulls every remaining row (see fetchAll) and counts them.
     qint64 recordCount();
 

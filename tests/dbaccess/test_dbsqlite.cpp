@@ -230,7 +230,7 @@ private slots:
         QCOMPARE(scalar(QStringLiteral("SELECT count(*) FROM types")), QStringLiteral("3"));
 
         // The new row stands where it was inserted, before the row that was current.
-        QCOMPARE(t.recNo(), 0);
+        QCOMPARE(t.currentRow(), 0);
         QCOMPARE(t.fieldByName(QStringLiteral("id")).asString(), QStringLiteral("3"));
         t.deleteRecord();
         QCOMPARE(scalar(QStringLiteral("SELECT count(*) FROM types")), QStringLiteral("2"));
