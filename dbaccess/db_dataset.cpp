@@ -451,13 +451,13 @@ QString DbDataset::whereForCurrentRow(std::vector<DbValue> &values, int &number)
     return terms.join(QStringLiteral(" AND "));
 }
 
-void DbDataset::applyPost(const QString &sql, const std::vector<DbValue> &values, bool needOneRow)
+void DbDataset::applyPost(const QString &sql, const std::vector<DbValue> &values)
 {
     DbBackend &db = backend();
     db.begin();
     try {
         const qint64 rows = db.execute(sql, values);
-        if (needOneRow && rows != 1)
+        if (rows != 1)
             throw DbError(DbError::Ado, rows == 0
                               ? QStringLiteral("対象の行が見つかりません (他で変更されたか削除されました)。変更は行いませんでした")
                               : QStringLiteral("対象の行を一つに特定できません (%1 行が該当)。変更は行いませんでした").arg(rows));
@@ -495,16 +495,18 @@ void DbDataset::post()
             else
                 sql += QStringLiteral(" (") + names.join(QStringLiteral(", ")) + QStringLiteral(") VALUES (")
                     + marks.join(QStringLiteral(", ")) + QLatin1Char(')');
-            applyPost(sql, values, true);
+            applyPost(sql, values);
             const qint64 at = std::min(m_row, m_store.rowCount());
             m_store.insertRow(at, cells.data());
             m_row = at;
             m_eof = m_bof = false;
+            emit rowInserted(at);
         } else if (!sets.isEmpty()) {
             const QString sql = QStringLiteral("UPDATE ") + m_postTable + QStringLiteral(" SET ")
                 + sets.join(QStringLiteral(", ")) + QStringLiteral(" WHERE ") + whereForCurrentRow(values, number);
-            applyPost(sql, values, true);
+            applyPost(sql, values);
             m_store.replaceRow(m_row, cells.data());
+            emit rowChanged(m_row);
         }
     } catch (const DbError &error) {
         emit postError(error);
@@ -530,12 +532,13 @@ void DbDataset::deleteRecord()
         int number = 0;
         const QString sql = QStringLiteral("DELETE FROM ") + m_postTable + QStringLiteral(" WHERE ")
             + whereForCurrentRow(values, number);
-        applyPost(sql, values, true);
+        applyPost(sql, values);
     } catch (const DbError &error) {
         emit postError(error);
         throw;
     }
     m_store.removeRow(m_row);
+    emit rowRemoved(m_row);
     if (m_row >= m_store.rowCount() && m_row > 0 && !m_cursor)
         --m_row;
     m_eof = m_store.rowCount() == 0;

@@ -168,7 +168,11 @@ public:
     void setBufferValue(int column, std::optional<QByteArray> value);
 
 signals:
+    // Rows added by fetching, and rows changed by a posting, for a table model to follow.
     void rowsAppended(qint64 first, qint64 last);
+    void rowInserted(qint64 row);
+    void rowChanged(qint64 row);
+    void rowRemoved(qint64 row);
     void postError(const DbError &error);
     void closed();
 
@@ -177,7 +181,7 @@ private:
     std::vector<DbValue> paramValues(const QList<int> &binds) const;
     void reparseParams();
     void requireBrowse(const char *what);
-    void applyPost(const QString &sql, const std::vector<DbValue> &values, bool needOneRow);
+    void applyPost(const QString &sql, const std::vector<DbValue> &values);
     QString whereForCurrentRow(std::vector<DbValue> &values, int &placeholder);
     QString columnSql(int column);
     QString placeholder(int &number) const;

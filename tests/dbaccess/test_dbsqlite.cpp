@@ -213,6 +213,8 @@ private slots:
         t.setConnection(&m_conn);
         t.setTableName(QStringLiteral("types"));
         t.open();
+        QSignalSpy changed(&t, &DbDataset::rowChanged), inserted(&t, &DbDataset::rowInserted),
+            removed(&t, &DbDataset::rowRemoved);
         t.edit();
         t.fieldByName(QStringLiteral("memo")).setAsString(QStringLiteral("it's new"));
         t.fieldByName(QStringLiteral("stamp")).setAsString(QStringLiteral("2013/05/06 07:08:09"));
@@ -235,6 +237,9 @@ private slots:
         t.deleteRecord();
         QCOMPARE(scalar(QStringLiteral("SELECT count(*) FROM types")), QStringLiteral("2"));
         QCOMPARE(t.rowsFetched(), 2);
+        QCOMPARE(changed.count(), 1);
+        QCOMPARE(inserted.count(), 1);
+        QCOMPARE(removed.count(), 1);
     }
 
     void postWithoutKey()
