@@ -1,0 +1,119 @@
+#pragma once
+// The main window's data grid model over a DbDataset: rows as far as they are fetched, more fetched as
+// the view scrolls, editing of a table's rows as a data grid does it (a row in edit or insert state is
+// posted when the user moves to another row), and the dataset's current row kept in step with the
+// view's current index.
+#include "dbaccess/db_dataset.h"
+
+#include <QAbstractTableModel>
+#include <QPointer>
+#include <QString>
+#include <QTableView>
+
+class TDataGridModel : public QAbstractTableModel {
+    Q_OBJECT
+public:
+    // data() with this role: true for a database null (shown as an empty text).
+    static constexpr int IsNullRole = Qt::UserRole + 1;
+
+    explicit TDataGridModel(QObject *parent = nullptr);
+
+    // nullptr = none. The model follows the dataset's opening, closing and fetching from here on.
+    void setDataset(DbDataset *dataset);
+    DbDataset *dataset() const { return m_dataset; }
+
+    // The "Read Only" switch: no cell is editable and no row can be inserted, edited or deleted.
+    void setReadOnly(bool readOnly);
+    bool isReadOnly() const { return m_readOnly; }
+    // The dataset is open and the switch allows changes.
+    bool canModify() const;
+    DbDataset::State state() const;
+
+    // Makes this the view's model and keeps the view's current row and the dataset's current row in
+    // step; column widths follow the fields' display widths, and a column resized by the user sets
+    // its field's display width.
+    void bindView(QTableView *view);
+    QTableView *view() const { return m_view; }
+    // Column widths of the view from the fields' display widths (characters of the view's font).
+    void applyDisplayWidths(QTableView *view);
+
+    // Re-reads the dataset's shape and rows. The dataset makes its opening known only through its
+    // first rows: call this after opening it (for a result without rows) and after working on it
+    // directly (posting or deleting through the dataset instead of the model).
+    void reload();
+
+    // The row the dataset stands on, as a row of the model (-1 when closed).
+    int currentRow() const;
+    bool atFirstRow() const;
+    bool atLastRow() const;
+
+    // The navigator's and the window's operations. A pending row is posted (an unchanged new row
+    // dropped) before moving away from it; a refusal of the data layer is reported through
+    // postFailed and the result is false.
+    bool moveToRow(int row);
+    bool first();
+    bool prior();
+    bool next();
+    // Pulls every remaining row, letting the window paint and react between chunks.
+    bool last();
+    bool insertRecord();
+    bool editRecord();
+    bool post();
+    bool cancel();
+    bool deleteRecord();
+    // Closes and opens the dataset again and returns to the same row as far as it exists.
+    bool refresh();
+    // Drops a new row that the user has not typed anything into (the grid losing the focus).
+    void dropUnmodifiedInsert();
+
+    int rowCount(const QModelIndex &parent = QModelIndex()) const override;
+    int columnCount(const QModelIndex &parent = QModelIndex()) const override;
+    QVariant data(const QModelIndex &index, int role = Qt::DisplayRole) const override;
+    QVariant headerData(int section, Qt::Orientation orientation, int role = Qt::DisplayRole) const override;
+    Qt::ItemFlags flags(const QModelIndex &index) const override;
+    bool setData(const QModelIndex &index, const QVariant &value, int role = Qt::EditRole) override;
+    bool canFetchMore(const QModelIndex &parent) const override;
+    void fetchMore(const QModelIndex &parent) override;
+
+signals:
+    void stateChanged(DbDataset::State state);
+    // A new row, a move to another row, an edit, a post or cancel, a delete, a new result.
+    void dataChangedAt();
+    // The data layer's message for a failed post, edit, delete or re-read.
+    void postFailed(const QString &message);
+    void readOnlyChanged(bool readOnly);
+
+private:
+    bool isOpen() const;
+    // The dataset's row shown at a model row; -1 for the new row of the insert state.
+    qint64 storeRow(int row) const;
+    // The model row of the dataset's row in edit or insert state, else -1.
+    int pendingRow() const;
+    // Runs one call into the data layer; a DbError goes to postFailed.
+    template <typename F> bool guarded(F &&work);
+    // Posts (or drops) a pending row; row, a model row, is adjusted when dropping shifts it.
+    bool settle(int *row = nullptr);
+    bool postPending();
+    void dropInsert();
+    bool goToRow(int row);
+    void finishEditor(bool commit);
+    void afterChange(int oldRow);
+    void syncView();
+    void syncState();
+    void resetFromDataset();
+    void checkShape();
+    void onRowsAppended(qint64 first, qint64 last);
+    void onViewRowChanged(const QModelIndex &current);
+    void onSectionResized(int column, int newSize);
+    int charWidth(const QTableView *view) const;
+
+    QPointer<DbDataset> m_dataset;
+    QPointer<QTableView> m_view;
+    bool m_readOnly = false;
+    int m_columns = 0;
+    qint64 m_fetched = 0;    // dataset rows the model has announced
+    int m_insertAt = -1;     // model row of the new row in insert state
+    bool m_insertTouched = false;
+    bool m_syncing = false;  // the model itself moves the view or sizes its columns
+    DbDataset::State m_lastState = DbDataset::dsInactive;
+};
