@@ -60,6 +60,9 @@ void TDataGridModel::setDataset(DbDataset *dataset)
     if (m_dataset) {
         connect(m_dataset, &DbDataset::rowsAppended, this, &TDataGridModel::onRowsAppended);
         connect(m_dataset, &DbDataset::closed, this, &TDataGridModel::resetFromDataset);
+        connect(m_dataset, &DbDataset::rowInserted, this, &TDataGridModel::onRowInserted);
+        connect(m_dataset, &DbDataset::rowChanged, this, &TDataGridModel::onRowChanged);
+        connect(m_dataset, &DbDataset::rowRemoved, this, &TDataGridModel::onRowRemoved);
         connect(m_dataset, &QObject::destroyed, this, &TDataGridModel::resetFromDataset);
     }
     resetFromDataset();
@@ -158,6 +161,42 @@ void TDataGridModel::checkShape()
     const qint64 fetched = isOpen() ? m_dataset->rowsFetched() : 0;
     if (columns != m_columns || fetched != m_fetched)
         resetFromDataset();
+}
+
+// A posted new row: the model's row of the insert state becomes a fetched row in the same place.
+void TDataGridModel::onRowInserted(qint64 row)
+{
+    if (m_insertAt >= 0 && m_insertAt != row) {
+        resetFromDataset();
+        return;
+    }
+    if (m_insertAt >= 0) {
+        m_insertAt = -1;
+        ++m_fetched;
+    } else {
+        const QScopedValueRollback guard(m_syncing, true);
+        beginInsertRows(QModelIndex(), static_cast<int>(row), static_cast<int>(row));
+        ++m_fetched;
+        endInsertRows();
+    }
+    onRowChanged(row);
+}
+
+void TDataGridModel::onRowChanged(qint64 row)
+{
+    emit dataChanged(index(static_cast<int>(row), 0), index(static_cast<int>(row), m_columns - 1));
+    emit dataChangedAt();
+}
+
+void TDataGridModel::onRowRemoved(qint64 row)
+{
+    {
+        const QScopedValueRollback guard(m_syncing, true);
+        beginRemoveRows(QModelIndex(), static_cast<int>(row), static_cast<int>(row));
+        --m_fetched;
+        endRemoveRows();
+    }
+    emit dataChangedAt();
 }
 
 void TDataGridModel::onRowsAppended(qint64 first, qint64 last)
@@ -373,11 +412,6 @@ bool TDataGridModel::postPending()
         syncState();
         return false;
     }
-    if (before == DbDataset::dsInsert) {
-        m_insertAt = -1; // the new row is now a fetched row at the same place
-        ++m_fetched;
-    }
-    emit dataChanged(index(row, 0), index(row, m_columns - 1));
     afterChange(row);
     return true;
 }
@@ -557,16 +591,9 @@ bool TDataGridModel::deleteRecord()
     cancel();
     if (m_fetched == 0)
         return false;
-    const int row = currentRow();
     if (!guarded([&] { m_dataset->deleteRecord(); })) {
         syncState();
         return false;
-    }
-    {
-        const QScopedValueRollback guard(m_syncing, true);
-        beginRemoveRows(QModelIndex(), row, row);
-        --m_fetched;
-        endRemoveRows();
     }
     // Deleting the last row fetched so far: the next one, when the result has more, becomes current.
     if (m_dataset->currentRow() >= m_dataset->rowsFetched() && m_fetched > 0)

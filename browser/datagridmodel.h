@@ -38,8 +38,8 @@ public:
     void applyDisplayWidths(QTableView *view);
 
     // Re-reads the dataset's shape and rows. The dataset makes its opening known only through its
-    // first rows: call this after opening it (for a result without rows) and after working on it
-    // directly (posting or deleting through the dataset instead of the model).
+    // first rows: call this after opening it, for a result without rows. Rows that the dataset
+    // posts or deletes itself are followed; the state shown follows at the next call of the model.
     void reload();
 
     // The row the dataset stands on, as a row of the model (-1 when closed).
@@ -103,6 +103,9 @@ private:
     void resetFromDataset();
     void checkShape();
     void onRowsAppended(qint64 first, qint64 last);
+    void onRowInserted(qint64 row);
+    void onRowChanged(qint64 row);
+    void onRowRemoved(qint64 row);
     void onViewRowChanged(const QModelIndex &current);
     void onSectionResized(int column, int newSize);
     int charWidth(const QTableView *view) const;

@@ -268,6 +268,28 @@ private slots:
         QCOMPARE(scalar(QStringLiteral("SELECT memo FROM items WHERE id = 4")), QStringLiteral("typed"));
     }
 
+    // Rows that the window posts or deletes through the dataset itself.
+    void followsDatasetPostings()
+    {
+        openItems();
+        m_table->moveTo(1);
+        m_table->edit();
+        m_table->field(cCode).setAsString(QStringLiteral("W2"));
+        m_table->post();
+        QCOMPARE(cell(1, cCode), QStringLiteral("W2"));
+        m_table->insert();
+        m_table->field(cId).setAsString(QStringLiteral("8"));
+        m_table->field(cCode).setAsString(QStringLiteral("N8"));
+        m_table->field(cQty).setAsString(QStringLiteral("80"));
+        m_table->post();
+        QCOMPARE(m_model->rowCount(), 5);
+        QCOMPARE(cell(1, cCode), QStringLiteral("N8"));
+        QCOMPARE(cell(2, cCode), QStringLiteral("W2"));
+        m_table->deleteRecord();
+        QCOMPARE(m_model->rowCount(), 4);
+        QCOMPARE(cell(1, cCode), QStringLiteral("W2"));
+    }
+
     void failedPostKeepsRow_data()
     {
         QTest::addColumn<int>("column");
