@@ -207,6 +207,8 @@ private:
     TFindDialog *FindDialog1 = nullptr;
     // The find dialog's find-next option: search on from the row after the current one.
     bool ComFindNext = false;
+    // The row of the last search hit, -1 after a miss.
+    qint64 ComFoundRow = -1;
 };
 
 extern TFormMain *FormMain;

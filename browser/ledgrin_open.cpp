@@ -304,7 +304,8 @@ void TFormMain::FindDialog1Find()
     DbDataset *dataset = CheckBoxQuery->isChecked() ? ADOQuery1.get() : ADOTable1.get();
     if (!dataset->active())
         return;
-    if (dataset->bof())
+    // At the beginning the search starts with the first row, unless that row is the last hit.
+    if (dataset->bof() && dataset->currentRow() != ComFoundRow)
         ComFindNext = false;
     const QString text = FindDialog1->FindText();
     const int column = DBGrid1->currentIndex().column();
@@ -335,8 +336,9 @@ void TFormMain::FindDialog1Find()
         QMessageBox::critical(this, QString(), e.message());
         return;
     }
+    ComFoundRow = found ? dataset->currentRow() : -1;
     if (found) {
-        DBGrid1->setCurrentIndex(DataSource1->index(static_cast<int>(dataset->recNo()), column));
+        DBGrid1->setCurrentIndex(DataSource1->index(static_cast<int>(dataset->currentRow()), column));
         ComFindNext = true;
     } else {
         QMessageBox::critical(this, QString(), QStringLiteral("見つかりません(") + text + QStringLiteral(")"));

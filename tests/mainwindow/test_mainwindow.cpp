@@ -1,0 +1,260 @@
+// The main window as a user walks it: connect, list tables, open in table and query mode, edit and
+// write a row, delete, search, the recent-table buttons, on a SQLite file and on PostgreSQL.
+#include "../dbaccess/dbtest_support.h"
+#include "browser/datagridmodel.h"
+#include "browser/dbgrid.h"
+#include "browser/ledgrin.h"
+#include "common/zu_com09.h"
+#include "controls/editgrid.h"
+#include "controls/kcombobox.h"
+#include "controls/spbtn2.h"
+#include "dbaccess/connsecret.h"
+#include "dbaccess/db_dataset.h"
+#include "dbaccess/demodb.h"
+#include "dbaccess/inputd.h"
+#include "workbench/fmemo.h"
+
+#include <QCheckBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QtTest>
+
+class TestMainWindowBrowse : public QObject {
+    Q_OBJECT
+
+private:
+    QTemporaryDir work;
+    std::unique_ptr<TDMInput> dm;
+    std::unique_ptr<TFormMain> main;
+    std::unique_ptr<TFormMemo> memo;
+    const QString pgDatabase = QStringLiteral("ledgrin_mainwindow");
+
+    // Chooses a connection string and connects as the connect button does.
+    void connectTo(const QString &conn)
+    {
+        main->SpBtn2Active->SetDown(false);
+        main->SpBtn2ActiveClick();
+        main->ComboConnect->clear();
+        main->ComboConnect->addItem(GetDSUn(MaskConnectPassword(conn)), conn);
+        main->ComboConnect->SetItemIndex(0);
+        main->SpBtn2Active->SetDown(true);
+        main->SpBtn2ActiveClick();
+    }
+
+    QStringList tableNames() const
+    {
+        QStringList names;
+        for (int i = 0; i < main->KComboBoxTblNames->count(); ++i)
+            names << main->KComboBoxTblNames->RowColumns(i).join(QLatin1Char('|'));
+        return names;
+    }
+
+    void openTable(const QString &name)
+    {
+        main->CheckBoxQuery->setChecked(false);
+        main->KComboBoxTblNames->SetItemIndex(-1);
+        main->KComboBoxTblNames->SetText(name);
+        main->ButtonOpenClick(main->ButtonOpen);
+    }
+
+    void openQuery(const QString &page)
+    {
+        main->CheckBoxQuery->setChecked(true);
+        memo->RichEdit1->setPlainText(page);
+        main->ButtonOpenClick(main->ButtonOpen);
+    }
+
+    // One value read straight from the database, past the window.
+    QString readBack(const QString &sql)
+    {
+        DbDataset query(DbDataset::Query);
+        query.setConnection(&DMInput->ADOConnection1);
+        query.setSql(sql);
+        query.open();
+        return query.eof() ? QStringLiteral("<none>") : query.field(0).asString();
+    }
+
+private slots:
+    void initTestCase()
+    {
+        SetSecretKeyFile(work.filePath(QStringLiteral("secret.key")));
+        dm = std::make_unique<TDMInput>();
+        main = std::make_unique<TFormMain>();
+        memo = std::make_unique<TFormMemo>();
+        GComWrkPATH = work.path();
+        // An opening button acts only while it can be seen.
+        main->show();
+        QVERIFY(QTest::qWaitForWindowExposed(main.get()));
+    }
+
+    void sqliteListsAndOpensJapaneseTables()
+    {
+        const QString path = work.filePath(QStringLiteral("demo.db"));
+        QVERIFY(CreateDemoDatabase(path));
+        connectTo(DemoConnectString(path));
+        QVERIFY(DMInput->ADOConnection1.connected());
+        QCOMPARE(GComWrkDBType, QStringLiteral("SQLITE"));
+        QVERIFY(main->SpBtn2Active->Down());
+        QVERIFY(tableNames().contains(QStringLiteral("社員")));
+
+        openTable(QStringLiteral("社員"));
+        QVERIFY(main->ADOTable1->active());
+        QCOMPARE(main->DataSource1->rowCount(), 5);
+        QCOMPARE(main->ButtonMemo[0]->text(), QStringLiteral("社員"));
+        // The column settings grid is filled after the open.
+        QCOMPARE(main->EditGrid1->Cells(1, TFormMain::CnsGyoFID), QStringLiteral("社員番号"));
+        QVERIFY(main->Button8->isEnabled());
+    }
+
+    void rowLimit_data()
+    {
+        QTest::addColumn<QString>("limit");
+        QTest::addColumn<int>("rows");
+        QTest::newRow("two") << "2" << 2;
+        QTest::newRow("not a number means ten") << "abc" << 5;
+        QTest::newRow("zero means all") << "0" << 5;
+    }
+    void rowLimit()
+    {
+        QFETCH(QString, limit);
+        QFETCH(int, rows);
+        main->CheckBoxKensu->setChecked(true);
+        main->EditKensu->setText(limit);
+        openTable(QStringLiteral("社員"));
+        main->CheckBoxKensu->setChecked(false);
+        QCOMPARE(main->DataSource1->rowCount(), rows);
+    }
+
+    void editAndWriteRow()
+    {
+        openTable(QStringLiteral("社員"));
+        const QModelIndex name = main->DataSource1->index(0, 1);
+        QVERIFY(main->DataSource1->setData(name, QStringLiteral("山田 次郎")));
+        main->Button8Click();
+        QCOMPARE(readBack(QStringLiteral("SELECT 氏名 FROM 社員 WHERE 社員番号 = 1001")), QStringLiteral("山田 次郎"));
+        QCOMPARE(main->Label_Status->text(), QStringLiteral("Browse"));
+    }
+
+    void failingPostKeepsTheRowInEdit()
+    {
+        openTable(QStringLiteral("社員"));
+        // The key of the first row given to the second: the database refuses the duplicate.
+        QVERIFY(main->DataSource1->setData(main->DataSource1->index(1, 0), QStringLiteral("1001")));
+        const QStringList boxes = dbtest::catchMessageBoxes([&] { main->Button8Click(); });
+        QCOMPARE(boxes.size(), 1);
+        QCOMPARE(main->ADOTable1->state(), DbDataset::dsEdit);
+        QVERIFY(main->Label_OnDataChange->text().startsWith(QStringLiteral("Error Time ")));
+        QCOMPARE(readBack(QStringLiteral("SELECT count(*) FROM 社員 WHERE 社員番号 = 1002")), QStringLiteral("1"));
+        main->DataSource1->cancel();
+    }
+
+    void deleteRow()
+    {
+        openTable(QStringLiteral("受注"));
+        QCOMPARE(main->DataSource1->rowCount(), 4);
+        main->DBGrid1->setCurrentIndex(main->DataSource1->index(3, 0));
+        main->Button9Click();
+        QCOMPARE(readBack(QStringLiteral("SELECT count(*) FROM 受注")), QStringLiteral("3"));
+    }
+
+    void queryModeWithColumnWidths()
+    {
+        openQuery(QStringLiteral("select 社員番号, 氏名, 入社日\n{\nwhere 1=0\n}\nfrom 社員;\n//COLW=5,30,8"));
+        QVERIFY(main->ADOQuery1->active());
+        QCOMPARE(main->DataSource1->rowCount(), 5);
+        QCOMPARE(main->ADOQuery1->field(0).displayWidth(), 5);
+        QCOMPARE(main->ADOQuery1->field(1).displayWidth(), 15);
+        QCOMPARE(main->ADOQuery1->field(2).displayWidth(), 8);
+        QVERIFY(!main->Button8->isEnabled());
+        main->ButtonCloseClick();
+        QVERIFY(!main->ADOQuery1->active());
+        const QStringList lines = memo->RichEdit1->toPlainText().split(QLatin1Char('\n'));
+        QCOMPARE(lines.filter(QStringLiteral("//COLW=")).size(), 1);
+        QCOMPARE(lines.last(), QStringLiteral("//COLW=5,15,8"));
+    }
+
+    void badStatementReportsAndLeavesTheGridEmpty()
+    {
+        const QStringList boxes = dbtest::catchMessageBoxes([&] { openQuery(QStringLiteral("select * from nothing_here")); });
+        QCOMPARE(boxes.size(), 1);
+        QVERIFY(!main->ADOQuery1->active());
+        QCOMPARE(main->DataSource1->rowCount(), 0);
+        QVERIFY(main->ButtonOpen->isVisible() || !main->isVisible());
+    }
+
+    void recentTables()
+    {
+        for (int n = 1; n <= 8; ++n)
+            main->ButtonMemo[size_t(n - 1)]->setText(QStringLiteral("ButtonMemo(&%1)").arg(n));
+        for (const char *name : {"部署", "商品", "部署"})
+            openTable(QString::fromUtf8(name));
+        QCOMPARE(main->ButtonMemo[0]->text(), QStringLiteral("部署"));
+        QCOMPARE(main->ButtonMemo[1]->text(), QStringLiteral("商品"));
+        QCOMPARE(main->ButtonMemo[2]->text(), QStringLiteral("ButtonMemo(&3)"));
+        main->ButtonMemo1Click(main->ButtonMemo[1]);
+        QCOMPARE(main->KComboBoxTblNames->GetText2A(), QStringLiteral("商品"));
+    }
+
+    void searchFindsNextRows()
+    {
+        openTable(QStringLiteral("作業メモ"));
+        main->findChild<QLineEdit *>(QStringLiteral("FindText"))->setText(QStringLiteral("棚卸"));
+        main->DBGrid1->setCurrentIndex(main->DataSource1->index(0, 1));
+        QKeyEvent f3(QEvent::KeyPress, Qt::Key_F3, Qt::NoModifier);
+        // At the beginning the search starts with the first row; after a hit it goes on below it.
+        for (int row : {0, 1}) {
+            QVERIFY(dbtest::catchMessageBoxes([&] { main->DBGrid1KeyDown(&f3); }).isEmpty());
+            QCOMPARE(main->DBGrid1->currentIndex().row(), row);
+        }
+        QCOMPARE(dbtest::catchMessageBoxes([&] { main->DBGrid1KeyDown(&f3); }),
+                 QStringList{QStringLiteral("見つかりません(棚卸)")});
+    }
+
+    void postgresCatalogAndMixedCaseTable()
+    {
+        if (!dbtest::havePostgres())
+            QSKIP("no PostgreSQL test server");
+        dbtest::pgCreateDatabase(pgDatabase);
+        connectTo(dbtest::pgAdoString(pgDatabase));
+        QVERIFY(DMInput->ADOConnection1.connected());
+        QCOMPARE(GComWrkDBType, QStringLiteral("POSTGRE"));
+        DMInput->ADOConnection1.execute(QStringLiteral("CREATE TABLE plain (id int primary key, name text)"));
+        DMInput->ADOConnection1.execute(QStringLiteral("CREATE TABLE \"OrderLines\" (id int primary key, qty int)"));
+        DMInput->ADOConnection1.execute(QStringLiteral("CREATE TABLE 顧客 (id int primary key, 名前 text)"));
+        DMInput->ADOConnection1.execute(QStringLiteral("COMMENT ON TABLE 顧客 IS '顧客マスタ, 全社'"));
+        DMInput->ADOConnection1.execute(QStringLiteral("INSERT INTO \"OrderLines\" VALUES (1, 3), (2, 4)"));
+        main->ButtonGetTblNMClick();
+        // Tables without a comment are listed; a comment with a comma stays whole.
+        QCOMPARE(tableNames(), QStringList({"OrderLines", "plain", "顧客|顧客マスタ, 全社"}));
+
+        const QStringList boxes = dbtest::catchMessageBoxes([&] { openTable(QStringLiteral("OrderLines")); });
+        QCOMPARE(boxes, QStringList());
+        QVERIFY(main->ADOTable1->active());
+        QCOMPARE(main->DataSource1->rowCount(), 2);
+        QVERIFY(main->DataSource1->setData(main->DataSource1->index(0, 1), QStringLiteral("30")));
+        main->Button8Click();
+        QCOMPARE(readBack(QStringLiteral("SELECT qty FROM \"OrderLines\" WHERE id = 1")), QStringLiteral("30"));
+
+        main->KComboBoxTblNames->SetItemIndex(2);
+        main->KComboBoxTblNamesCloseUp();
+        QVERIFY(main->ADOTable1->active());
+        QVERIFY(main->ButtonMemo[0]->text().startsWith(QStringLiteral("顧客")));
+    }
+
+    void cleanupTestCase()
+    {
+        main->DBClose();
+        DMInput->ADOConnection1.close();
+        if (dbtest::havePostgres())
+            dbtest::pgDropDatabase(pgDatabase);
+        memo.reset();
+        main.reset();
+        dm.reset();
+    }
+};
+
+QTEST_MAIN(TestMainWindowBrowse)
+#include "test_mainwindow.moc"
