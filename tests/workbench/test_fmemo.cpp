@@ -6,6 +6,7 @@
 #include "workbench/memofind.h"
 
 #include <QCheckBox>
+#include <QComboBox>
 #include <QFileDialog>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -383,6 +384,27 @@ private slots:
         Zu_SetClock({});
         QCOMPARE(memo->RichEdit1->toPlainText(), QStringLiteral("ab\nc") + inserted + QStringLiteral("d"));
         QCOMPARE(memo->RichEdit1->textCursor().position(), 4 + int(inserted.size()));
+    }
+
+    // Each column list puts its own column name at the caret, followed by a comma.
+    void doubleClickOnAColumnList_data()
+    {
+        QTest::addColumn<QString>("list");
+        QTest::addColumn<QString>("inserted");
+        QTest::newRow("main side") << QStringLiteral("ComboBoxItem1") << QStringLiteral("COL_A,");
+        QTest::newRow("B side") << QStringLiteral("ComboBoxItem2") << QStringLiteral("COL_B,");
+    }
+    void doubleClickOnAColumnList()
+    {
+        QFETCH(QString, list);
+        QFETCH(QString, inserted);
+        memo->show();
+        memo->ComboBoxItem1->addItem(QStringLiteral("COL_A"));
+        memo->ComboBoxItem2->addItem(QStringLiteral("COL_B"));
+        memo->RichEdit1->setPlainText(QStringLiteral("SELECT "));
+        memo->RichEdit1->moveCursor(QTextCursor::End);
+        QTest::mouseDClick(memo->findChild<QComboBox *>(list)->lineEdit(), Qt::LeftButton);
+        QCOMPARE(memo->RichEdit1->toPlainText(), QStringLiteral("SELECT ") + inserted);
     }
 
     void fontSize_data()
