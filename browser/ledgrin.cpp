@@ -112,6 +112,8 @@ void TFormMain::FormCreate()
     GComWrkPATH = WorkFolderFor(QCoreApplication::applicationDirPath());
     QDir().mkpath(GComWrkPATH + QStringLiteral("/ENV"));
     QDir::setCurrent(GComWrkPATH);
+    // The ODBC driver names for each kind of provider live in the program settings file.
+    DbConnection::setSettingsFile(ProgramIniFile());
 
     DMInputTrace(QStringLiteral("*I:read ini"));
     ConnectStrReadWrite(QStringLiteral("read"), ComConnectArg);

@@ -1,0 +1,107 @@
+// Recognising the database kind, connecting and failing to connect, and the connection-string editor.
+#include "browser/connstreditor.h"
+#include "browser/ledgrin.h"
+#include "common/zu_com09.h"
+#include "controls/kcombobox.h"
+#include "controls/spbtn2.h"
+#include "dbaccess/connsecret.h"
+#include "dbaccess/inputd.h"
+#include "../dbaccess/dbtest_support.h"
+
+#include <QPlainTextEdit>
+#include <QTableWidget>
+#include <QTemporaryDir>
+#include <QtTest>
+
+class TestConnect : public QObject {
+    Q_OBJECT
+
+private:
+    QTemporaryDir work;
+    std::unique_ptr<TDMInput> dm;
+    std::unique_ptr<TFormMain> main;
+
+private slots:
+    void initTestCase()
+    {
+        SetSecretKeyFile(work.filePath(QStringLiteral("secret.key")));
+        dm = std::make_unique<TDMInput>();
+        main = std::make_unique<TFormMain>();
+        GComWrkPATH = work.path();
+    }
+
+    void kind_data()
+    {
+        QTest::addColumn<QString>("connect");
+        QTest::addColumn<QString>("kind");
+        QTest::newRow("oracle") << "Provider=OraOLEDB.Oracle.1;User ID=tanaka;Data Source=salesdb" << "ORACLE";
+        QTest::newRow("odbc of any product") << "Provider=MSDASQL;DSN=x" << "SQLSERVER";
+        QTest::newRow("sql server") << "Provider=SQLOLEDB;Data Source=srv" << "SQLSERVER";
+        QTest::newRow("postgre anywhere") << "Provider=MSDASQL;Data Source=postgres1" << "POSTGRE";
+        QTest::newRow("access") << "Provider=Microsoft.Jet.OLEDB.4.0;Data Source=a.mdb" << "ACCESS";
+        QTest::newRow("sqlite") << "Provider=SQLite;Data Source=/tmp/a.db" << "SQLITE";
+        QTest::newRow("nothing known") << "Provider=Other" << "ORACLE";
+    }
+    void kind()
+    {
+        QFETCH(QString, connect);
+        QTEST(DBTypeOf(connect), "kind");
+    }
+
+    void refusedConnectLeavesTheButtonUp()
+    {
+        const QString conn = QStringLiteral("Provider=SQLite;Data Source=") + work.filePath(QStringLiteral("missing.db"));
+        main->ComboConnect->clear();
+        main->ComboConnect->addItem(GetDSUn(conn), conn);
+        main->ComboConnect->SetItemIndex(0);
+        main->SpBtn2Active->SetDown(true);
+        const QStringList boxes = dbtest::catchMessageBoxes([&] { main->SpBtn2ActiveClick(); });
+        QCOMPARE(boxes.size(), 1);
+        QVERIFY(!DMInput->ADOConnection1.connected());
+        QVERIFY(!main->SpBtn2Active->Down());
+        QCOMPARE(main->SpBtn2Active->text(), QStringLiteral("非接続"));
+    }
+
+    void unreachableServerIsReportedWithoutThePassword()
+    {
+        // Nothing listens on port 1 of the loopback address: the refusal comes at once.
+        const QString conn = QStringLiteral("Provider=PostgreSQL;Data Source=127.0.0.1:1;Location=x;User ID=u;Password=topsecret");
+        main->ComboConnect->clear();
+        main->ComboConnect->addItem(GetDSUn(MaskConnectPassword(conn)), conn);
+        main->ComboConnect->SetItemIndex(0);
+        main->SpBtn2Active->SetDown(true);
+        const QStringList boxes = dbtest::catchMessageBoxes([&] { main->SpBtn2ActiveClick(); });
+        QCOMPARE(boxes.size(), 1);
+        QVERIFY(!boxes[0].contains(QStringLiteral("topsecret")));
+        QVERIFY(!main->SpBtn2Active->Down());
+    }
+
+    void editorKeepsThePasswordOutOfSight()
+    {
+        const QString conn = QStringLiteral("Provider=PostgreSQL;Data Source=db1;User ID=app;Password=s3cret");
+        TConnectStrEditor editor(conn);
+        QVERIFY(!editor.MemoRaw->toPlainText().contains(QStringLiteral("s3cret")));
+        for (int row = 0; row < editor.GridPairs->rowCount(); ++row) {
+            QTableWidgetItem *value = editor.GridPairs->item(row, 1);
+            QVERIFY(!value || !value->text().contains(QStringLiteral("s3cret")));
+        }
+        QCOMPARE(editor.ConnectString(), conn);
+        // Editing a pair in the grid changes the raw text; the hidden password is kept.
+        editor.GridPairs->item(1, 1)->setText(QStringLiteral("db2"));
+        QCOMPARE(editor.ConnectString(), QStringLiteral("Provider=PostgreSQL;Data Source=db2;User ID=app;Password=s3cret"));
+        // A new password typed over the mask replaces it.
+        editor.MemoRaw->setPlainText(QStringLiteral("Provider=PostgreSQL;Data Source=db2;Password=new;x='a;b'"));
+        QCOMPARE(editor.ConnectString(), QStringLiteral("Provider=PostgreSQL;Data Source=db2;Password=new;x='a;b'"));
+        // Four pairs (the quoted value keeps its ";") and the empty row for a new pair.
+        QCOMPARE(editor.GridPairs->rowCount(), 5);
+    }
+
+    void cleanupTestCase()
+    {
+        main.reset();
+        dm.reset();
+    }
+};
+
+QTEST_MAIN(TestConnect)
+#include "test_connect.moc"
