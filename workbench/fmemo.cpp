@@ -94,18 +94,18 @@ void TFormMemo::BuildControls()
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
 
-    auto *menuBar = new QMenuBar(this);
-    auto addAction = [this](QMenu *menu, const QString &name, const QString &caption, void (TFormMemo::*handler)()) {
-        QAction *action = menu->addAction(caption);
+    auto newAction = [this](const QString &name, const QString &caption, void (TFormMemo::*handler)()) {
+        auto *action = new QAction(caption, this);
         action->setObjectName(name);
         connect(action, &QAction::triggered, this, handler);
         return action;
     };
+    auto *menuBar = new QMenuBar(this);
     QMenu *fileMenu = menuBar->addMenu(QStringLiteral("ファイル(&F)"));
-    addAction(fileMenu, QStringLiteral("MMRead"), QStringLiteral("Read"), &TFormMemo::Read1Click);
-    addAction(fileMenu, QStringLiteral("MMWrite"), QStringLiteral("Write"), &TFormMemo::Write1Click);
+    fileMenu->addAction(newAction(QStringLiteral("MMRead"), QStringLiteral("Read"), &TFormMemo::Read1Click));
+    fileMenu->addAction(newAction(QStringLiteral("MMWrite"), QStringLiteral("Write"), &TFormMemo::Write1Click));
     fileMenu->addSeparator();
-    addAction(fileMenu, QStringLiteral("N3"), QStringLiteral("設定"), &TFormMemo::N3Click);
+    fileMenu->addAction(newAction(QStringLiteral("N3"), QStringLiteral("設定"), &TFormMemo::N3Click));
     connect(fileMenu->addAction(QStringLiteral("Exit")), &QAction::triggered, this, &QDialog::close);
     layout->setMenuBar(menuBar);
 
@@ -128,36 +128,25 @@ void TFormMemo::BuildControls()
 
     // The statement page's menu: the editing actions and the file actions.
     RichEdit1->setContextMenuPolicy(Qt::ActionsContextMenu);
-    auto addEditorAction = [this](const QString &name, const QString &caption, void (TFormMemo::*handler)()) {
-        auto *action = new QAction(caption, RichEdit1);
-        action->setObjectName(name);
-        connect(action, &QAction::triggered, this, handler);
-        RichEdit1->addAction(action);
-    };
-    addEditorAction(QStringLiteral("Z1"), QStringLiteral("元に戻す(&Z)"), &TFormMemo::Z1Click);
-    addEditorAction(QStringLiteral("Copy1"), QStringLiteral("Copy(&C)"), &TFormMemo::CopyClick);
-    addEditorAction(QStringLiteral("ClipCopy1"), QStringLiteral("Clip Copy(&C)"), &TFormMemo::CopyClick);
-    addEditorAction(QStringLiteral("Paste1"), QStringLiteral("貼付(&P)"), &TFormMemo::PasteClick);
-    addEditorAction(QStringLiteral("Find1"), QStringLiteral("検索(&F) ←"), &TFormMemo::Find1Click);
-    addEditorAction(QStringLiteral("Find2"), QStringLiteral("検索(&F) →"), &TFormMemo::Find2Click);
-    addEditorAction(QStringLiteral("Replace1"), QStringLiteral("置換(&R) ←"), &TFormMemo::Replace1Click);
-    addEditorAction(QStringLiteral("Read1"), QStringLiteral("Read"), &TFormMemo::Read1Click);
-    addEditorAction(QStringLiteral("Write1"), QStringLiteral("Write"), &TFormMemo::Write1Click);
+    RichEdit1->addAction(newAction(QStringLiteral("Z1"), QStringLiteral("元に戻す(&Z)"), &TFormMemo::Z1Click));
+    RichEdit1->addAction(newAction(QStringLiteral("Copy1"), QStringLiteral("Copy(&C)"), &TFormMemo::CopyClick));
+    RichEdit1->addAction(newAction(QStringLiteral("ClipCopy1"), QStringLiteral("Clip Copy(&C)"), &TFormMemo::CopyClick));
+    RichEdit1->addAction(newAction(QStringLiteral("Paste1"), QStringLiteral("貼付(&P)"), &TFormMemo::PasteClick));
+    RichEdit1->addAction(newAction(QStringLiteral("Find1"), QStringLiteral("検索(&F) ←"), &TFormMemo::Find1Click));
+    RichEdit1->addAction(newAction(QStringLiteral("Find2"), QStringLiteral("検索(&F) →"), &TFormMemo::Find2Click));
+    RichEdit1->addAction(newAction(QStringLiteral("Replace1"), QStringLiteral("置換(&R) ←"), &TFormMemo::Replace1Click));
+    RichEdit1->addAction(newAction(QStringLiteral("Read1"), QStringLiteral("Read"), &TFormMemo::Read1Click));
+    RichEdit1->addAction(newAction(QStringLiteral("Write1"), QStringLiteral("Write"), &TFormMemo::Write1Click));
 
-    FindDialog1 = new TFindDialog(this, TFindDialog::Find);
-    FindDialog1->setObjectName(QStringLiteral("FindDialog1"));
+    FindDialog1 = new TFindDialog(this, QStringLiteral("FindDialog1"), TFindDialog::Find);
     connect(FindDialog1, &TFindDialog::FindRequested, this, [this] { FindNext(FindDialog1, RichEdit1, FSelPos); });
-    FindDialog2 = new TFindDialog(this, TFindDialog::Find);
-    FindDialog2->setObjectName(QStringLiteral("FindDialog2"));
+    FindDialog2 = new TFindDialog(this, QStringLiteral("FindDialog2"), TFindDialog::Find);
     connect(FindDialog2, &TFindDialog::FindRequested, this, [this] { FindNext(FindDialog2, Memo1B, FSelPosB); });
-    ReplaceDialog1 = new TFindDialog(this, TFindDialog::Replace);
-    ReplaceDialog1->setObjectName(QStringLiteral("ReplaceDialog1"));
+    ReplaceDialog1 = new TFindDialog(this, QStringLiteral("ReplaceDialog1"), TFindDialog::Replace);
     connect(ReplaceDialog1, &TFindDialog::ReplaceRequested, this, &TFormMemo::ReplaceDialog1Replace);
 
-    for (QWidget *watched : {static_cast<QWidget *>(RichEdit1), static_cast<QWidget *>(Memo1B),
-                             static_cast<QWidget *>(NumEditFontSize), static_cast<QWidget *>(NumEditFontSize2),
-                             static_cast<QWidget *>(ComboBoxItem1->lineEdit()),
-                             static_cast<QWidget *>(ComboBoxItem2->lineEdit())})
+    for (QObject *watched : std::initializer_list<QObject *>{RichEdit1, Memo1B, NumEditFontSize, NumEditFontSize2,
+                                                             ComboBoxItem1->lineEdit(), ComboBoxItem2->lineEdit()})
         watched->installEventFilter(this);
     connect(CheckBoxOver, &QCheckBox::toggled, RichEdit1, &QPlainTextEdit::setOverwriteMode);
     for (TNumEdit *edit : {NumEditFontSize, NumEditFontSize2}) {

@@ -12,12 +12,11 @@ QString MemoDateLiteral(const QString &ArgDBType, const QDateTime &ArgNow, bool 
     }
     const QString value = ArgNow.toString(ArgWithTime ? QStringLiteral("yyyy/MM/dd HH:mm:ss") : QStringLiteral("yyyy/MM/dd"));
     const QString pattern = ArgWithTime ? QStringLiteral("YYYY/MM/DD HH24:MI:SS") : QStringLiteral("YYYY/MM/DD");
-    if (ArgDBType == QLatin1String("ORACLE") || ArgDBType == QLatin1String("POSTGRE")) {
-        // PostgreSQL's TO_DATE yields a date and drops the clock time: a date and time needs TO_TIMESTAMP.
-        const QString function = ArgWithTime && ArgDBType == QLatin1String("POSTGRE") ? QStringLiteral("TO_TIMESTAMP")
-                                                                                       : QStringLiteral("TO_DATE");
-        return QStringLiteral(" %1( '%2','%3' )").arg(function, value, pattern);
-    }
+    // PostgreSQL's TO_DATE drops the clock time, so PostgreSQL gets TO_TIMESTAMP.
+    if (ArgDBType == QLatin1String("POSTGRE"))
+        return QStringLiteral(" TO_TIMESTAMP( '%1','%2' )").arg(value, pattern);
+    if (ArgDBType == QLatin1String("ORACLE"))
+        return QStringLiteral(" TO_DATE( '%1','%2' )").arg(value, pattern);
     if (ArgDBType == QLatin1String("SQLSERVER"))
         return QLatin1Char('\'') + value + QLatin1Char('\'');
     if (ArgDBType == QLatin1String("ACCESS"))

@@ -354,7 +354,7 @@ private slots:
         QTest::newRow("date and time oracle") << QStringLiteral("SpeedButtonTODTIME") << QStringLiteral("ORACLE")
                                               << QStringLiteral(" TO_DATE( '2024/03/05 07:08:09','YYYY/MM/DD HH24:MI:SS' )");
         QTest::newRow("date postgre") << QStringLiteral("SpeedButtonTODATE") << QStringLiteral("POSTGRE")
-                                      << QStringLiteral(" TO_DATE( '2024/03/05','YYYY/MM/DD' )");
+                                      << QStringLiteral(" TO_TIMESTAMP( '2024/03/05','YYYY/MM/DD' )");
         QTest::newRow("date and time postgre") << QStringLiteral("SpeedButtonTODTIME") << QStringLiteral("POSTGRE")
                                                << QStringLiteral(" TO_TIMESTAMP( '2024/03/05 07:08:09','YYYY/MM/DD HH24:MI:SS' )");
         QTest::newRow("date and time sqlite") << QStringLiteral("SpeedButtonTODTIME") << QStringLiteral("SQLITE")
