@@ -386,6 +386,21 @@ private slots:
         QCOMPARE(memo->RichEdit1->textCursor().position(), 4 + int(inserted.size()));
     }
 
+    void insertKeyTogglesOverwriting()
+    {
+        memo->show();
+        memo->RichEdit1->setPlainText(QStringLiteral("ab\ncd"));
+        QTest::keyClick(memo->RichEdit1, Qt::Key_Insert);
+        QVERIFY(memo->CheckBoxOver->isChecked());
+        QTest::keyClicks(memo->RichEdit1, QStringLiteral("XYZ"));
+        // The third character meets the line break, which stays.
+        QCOMPARE(memo->RichEdit1->toPlainText(), QStringLiteral("XYZ\ncd"));
+        QTest::keyClick(memo->RichEdit1, Qt::Key_Insert);
+        QVERIFY(!memo->CheckBoxOver->isChecked());
+        QTest::keyClicks(memo->RichEdit1, QStringLiteral("W"));
+        QCOMPARE(memo->RichEdit1->toPlainText(), QStringLiteral("XYZW\ncd"));
+    }
+
     // Each column list puts its own column name at the caret, followed by a comma.
     void doubleClickOnAColumnList_data()
     {
