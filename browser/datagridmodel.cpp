@@ -94,8 +94,10 @@ DbDataset::State TDataGridModel::state() const
 
 void TDataGridModel::bindView(QTableView *view)
 {
-    if (m_view)
+    if (m_view) {
         disconnect(m_view->horizontalHeader(), nullptr, this, nullptr);
+        disconnect(m_view->selectionModel(), nullptr, this, nullptr);
+    }
     m_view = view;
     view->setModel(this);
     connect(view->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
@@ -147,12 +149,11 @@ void TDataGridModel::resetFromDataset()
         m_insertAt = m_fetched == 0 ? 0 : static_cast<int>(m_dataset->currentRow());
         m_insertTouched = true;
     }
+    m_indicatorRow = -1;
     endResetModel();
     if (m_view)
         applyDisplayWidths(m_view);
-    syncView();
-    syncState();
-    emit dataChangedAt();
+    afterChange();
 }
 
 void TDataGridModel::checkShape()
@@ -380,7 +381,7 @@ void TDataGridModel::dropInsert()
         m_dataset->cancel();
         endRemoveRows();
     }
-    afterChange(at);
+    afterChange();
 }
 
 bool TDataGridModel::settle(int *row)
@@ -404,15 +405,13 @@ bool TDataGridModel::settle(int *row)
 
 bool TDataGridModel::postPending()
 {
-    const DbDataset::State before = state();
-    if (before != DbDataset::dsEdit && before != DbDataset::dsInsert)
+    if (state() != DbDataset::dsEdit && state() != DbDataset::dsInsert)
         return true;
-    const int row = currentRow();
     if (!guarded([&] { m_dataset->post(); })) {
         syncState();
         return false;
     }
-    afterChange(row);
+    afterChange();
     return true;
 }
 
@@ -420,9 +419,11 @@ bool TDataGridModel::goToRow(int row)
 {
     if (!isOpen())
         return false;
-    const int old = currentRow();
-    if (row == old)
+    if (row == currentRow()) {
+        if (row != m_indicatorRow)
+            afterChange(); // the dataset was moved without the model
         return true;
+    }
     if (!settle(&row)) {
         syncView(); // the row that failed to post stays current
         return false;
@@ -430,22 +431,22 @@ bool TDataGridModel::goToRow(int row)
     if (rowCount() == 0)
         return true;
     row = std::clamp(row, 0, rowCount() - 1);
-    const int from = currentRow();
     if (!guarded([&] { m_dataset->moveTo(storeRow(row)); }))
         return false;
-    afterChange(from);
+    afterChange();
     return true;
 }
 
-// After a move or a change of state: the indicator of the row left and of the current row, the
-// view's current index, the state and the time of the change.
-void TDataGridModel::afterChange(int oldRow)
+// After a move or a change of state: the row indicator, the view's current index, the state and
+// the time of the change.
+void TDataGridModel::afterChange()
 {
     const int row = currentRow();
-    if (oldRow >= 0 && oldRow < rowCount())
-        emit headerDataChanged(Qt::Vertical, oldRow, oldRow);
-    if (row >= 0)
-        emit headerDataChanged(Qt::Vertical, row, row);
+    for (const int changed : {m_indicatorRow, row}) {
+        if (changed >= 0 && changed < rowCount())
+            emit headerDataChanged(Qt::Vertical, changed, changed);
+    }
+    m_indicatorRow = row;
     syncView();
     syncState();
     emit dataChangedAt();
@@ -536,7 +537,7 @@ bool TDataGridModel::insertRecord()
         m_insertTouched = false;
         endInsertRows();
     }
-    afterChange(at + 1);
+    afterChange();
     return true;
 }
 
@@ -546,7 +547,7 @@ bool TDataGridModel::editRecord()
         return false;
     if (!guarded([&] { m_dataset->edit(); }))
         return false;
-    afterChange(-1);
+    afterChange();
     return true;
 }
 
@@ -567,7 +568,7 @@ bool TDataGridModel::cancel()
         const int row = currentRow();
         m_dataset->cancel();
         emit dataChanged(index(row, 0), index(row, m_columns - 1));
-        afterChange(row);
+        afterChange();
         return true;
     }
     default:
@@ -598,7 +599,7 @@ bool TDataGridModel::deleteRecord()
     // Deleting the last row fetched so far: the next one, when the result has more, becomes current.
     if (m_dataset->currentRow() >= m_dataset->rowsFetched() && m_fetched > 0)
         guarded([&] { m_dataset->moveTo(m_dataset->currentRow()); });
-    afterChange(-1);
+    afterChange();
     return true;
 }
 
@@ -615,6 +616,6 @@ bool TDataGridModel::refresh()
     if (reopened && row > 0)
         guarded([&] { m_dataset->moveTo(row); });
     checkShape();
-    afterChange(-1);
+    afterChange();
     return reopened;
 }

@@ -97,7 +97,7 @@ private:
     void dropInsert();
     bool goToRow(int row);
     void finishEditor(bool commit);
-    void afterChange(int oldRow);
+    void afterChange();
     void syncView();
     void syncState();
     void resetFromDataset();
@@ -117,6 +117,7 @@ private:
     qint64 m_fetched = 0;    // dataset rows the model has announced
     int m_insertAt = -1;     // model row of the new row in insert state
     bool m_insertTouched = false;
+    int m_indicatorRow = -1; // the row whose indicator shows the current row
     bool m_syncing = false;  // the model itself moves the view or sizes its columns
     DbDataset::State m_lastState = DbDataset::dsInactive;
 };

@@ -288,6 +288,12 @@ private slots:
         m_table->deleteRecord();
         QCOMPARE(m_model->rowCount(), 4);
         QCOMPARE(cell(1, cCode), QStringLiteral("W2"));
+
+        // A search moves the dataset and then the grid's current index: the indicator follows.
+        m_table->moveTo(3);
+        clickView(3, cCode);
+        QCOMPARE(m_model->headerData(3, Qt::Vertical).toString(), QStringLiteral("▶"));
+        QCOMPARE(m_model->headerData(1, Qt::Vertical).toString(), QString());
     }
 
     void failedPostKeepsRow_data()
