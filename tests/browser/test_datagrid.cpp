@@ -15,6 +15,7 @@
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTimer>
+#include <QVBoxLayout>
 #include <QToolButton>
 #include <QtTest>
 
@@ -371,6 +372,27 @@ private slots:
         QCOMPARE(cell(4, cCode), QStringLiteral("D4"));
         QCOMPARE(scalar(QStringLiteral("SELECT code FROM items WHERE id = 9")), QStringLiteral("N9"));
         QCOMPARE(scalar(QStringLiteral("SELECT rank FROM items WHERE id = 9")), QStringLiteral("<null>"));
+    }
+
+    // A new row that nothing was typed into goes when the focus leaves the grid.
+    void leavingGridDropsEmptyNewRow()
+    {
+        openItems();
+        QWidget window;
+        auto *layout = new QVBoxLayout(&window);
+        auto *other = new QLineEdit(&window);
+        layout->addWidget(other);
+        m_grid->setParent(&window);
+        layout->addWidget(m_grid.get());
+        window.show();
+        QApplication::setActiveWindow(&window);
+        m_grid->setFocus();
+        QTRY_VERIFY(m_grid->hasFocus());
+        QVERIFY(m_model->insertRecord());
+        other->setFocus();
+        QTRY_COMPARE(m_model->state(), DbDataset::dsBrowse);
+        QCOMPARE(m_model->rowCount(), 4);
+        m_grid->setParent(nullptr);
     }
 
     void deleteRow_data()
