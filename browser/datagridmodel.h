@@ -56,6 +56,7 @@ public:
     bool next();
     // Pulls every remaining row, letting the window paint and react between chunks.
     bool last();
+    // A new empty row in insert state before the current row, where posting puts it.
     bool insertRecord();
     bool editRecord();
     bool post();
