@@ -138,11 +138,14 @@ void TFormMemo::BuildControls()
     RichEdit1->addAction(newAction(QStringLiteral("Read1"), QStringLiteral("Read"), &TFormMemo::Read1Click));
     RichEdit1->addAction(newAction(QStringLiteral("Write1"), QStringLiteral("Write"), &TFormMemo::Write1Click));
 
-    FindDialog1 = new TFindDialog(this, QStringLiteral("FindDialog1"), TFindDialog::Find);
+    FindDialog1 = new TFindDialog(this, TFindDialog::Find);
+    FindDialog1->setObjectName(QStringLiteral("FindDialog1"));
     connect(FindDialog1, &TFindDialog::FindRequested, this, [this] { FindNext(FindDialog1, RichEdit1, FSelPos); });
-    FindDialog2 = new TFindDialog(this, QStringLiteral("FindDialog2"), TFindDialog::Find);
+    FindDialog2 = new TFindDialog(this, TFindDialog::Find);
+    FindDialog2->setObjectName(QStringLiteral("FindDialog2"));
     connect(FindDialog2, &TFindDialog::FindRequested, this, [this] { FindNext(FindDialog2, Memo1B, FSelPosB); });
-    ReplaceDialog1 = new TFindDialog(this, QStringLiteral("ReplaceDialog1"), TFindDialog::Replace);
+    ReplaceDialog1 = new TFindDialog(this, TFindDialog::Replace);
+    ReplaceDialog1->setObjectName(QStringLiteral("ReplaceDialog1"));
     connect(ReplaceDialog1, &TFindDialog::ReplaceRequested, this, &TFormMemo::ReplaceDialog1Replace);
 
     for (QObject *watched : std::initializer_list<QObject *>{RichEdit1, Memo1B, NumEditFontSize, NumEditFontSize2,

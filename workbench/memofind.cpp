@@ -10,9 +10,8 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 
-TFindDialog::TFindDialog(QWidget *parent, const QString &ArgName, TMode ArgMode) : QDialog(parent)
+TFindDialog::TFindDialog(QWidget *parent, TMode ArgMode) : QDialog(parent)
 {
-    setObjectName(ArgName);
     setWindowTitle(ArgMode == Find ? QStringLiteral("検索") : QStringLiteral("置換"));
     auto *form = new QFormLayout(this);
     FFindText = new QLineEdit(this);

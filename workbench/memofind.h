@@ -10,7 +10,7 @@ class TFindDialog : public QDialog {
     Q_OBJECT
 public:
     enum TMode { Find, Replace };
-    TFindDialog(QWidget *parent, const QString &ArgName, TMode ArgMode);
+    TFindDialog(QWidget *parent, TMode ArgMode);
 
     QString FindText() const;
     QString ReplaceText() const;
