@@ -87,6 +87,13 @@ TFormMemo::TFormMemo(QWidget *parent) : QDialog(parent)
     }
 }
 
+TFormMemo::~TFormMemo()
+{
+    // Other windows test the global instance before using it.
+    if (FormMemo == this)
+        FormMemo = nullptr;
+}
+
 void TFormMemo::BuildControls()
 {
     resize(1016, 593);

@@ -27,6 +27,7 @@ class TFormMemo : public QDialog {
     Q_OBJECT
 public:
     explicit TFormMemo(QWidget *parent = nullptr);
+    ~TFormMemo() override;
 
     // Loads the pages from the page files and the font sizes from the workbench settings file.
     void LoadMemo();

@@ -81,7 +81,7 @@ private slots:
     void cleanup()
     {
         memo.reset();
-        FormMemo = nullptr;
+        QCOMPARE(FormMemo, nullptr);
         GComWrkUserName.clear();
     }
 
