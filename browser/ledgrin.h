@@ -4,6 +4,7 @@
 #include <QTimer>
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <memory>
 
 class DbConnection;
@@ -11,6 +12,7 @@ class DbDataset;
 class QAction;
 class QCheckBox;
 class QDialog;
+class QHBoxLayout;
 class TFindDialog;
 class QLabel;
 class QLineEdit;
@@ -169,6 +171,31 @@ public:
     std::unique_ptr<DbDataset> ADOTable1;
     std::unique_ptr<DbDataset> ADOQuery1;
     QTimer Timer1;
+
+    // ---- Statements, text and workbooks from rows ----
+    // "Insert文作成", "Update文作成" and "txt作成", told apart by Sender.
+    void BitBtnMkSqlClick(QWidget *Sender);
+    // "削除SQL作成": the drop script of the connected Oracle user's objects.
+    void SpeedButton3Click();
+    void BitBtnCopyClick();
+    void BitBtnExcelCopyClick();
+    // The row of generator controls; the abort button joins the connect button's exclusive group.
+    QHBoxLayout *BuildGeneratePanel(QWidget *ArgPanel);
+    QPushButton *BitBtnMkSql = nullptr;
+    QPushButton *BitBtnMkUpdateSql = nullptr;
+    QPushButton *BitBtnMkcsv = nullptr;
+    QCheckBox *CheckBoxNull = nullptr;
+    QLineEdit *EditPrimKey = nullptr;
+    QToolButton *SpeedButton3 = nullptr;
+    QPushButton *BitBtnCopy = nullptr;
+    QPushButton *BitBtnExcelCopy = nullptr;
+    TSpBtn2 *SpeedButtonAbort = nullptr;
+    // The rows done so far while a generator runs ("n/T").
+    QLabel *LabelGenProgress = nullptr;
+    // The save dialog: (filter, initial name) -> the chosen file, empty when cancelled. Replaceable
+    // so that the generators can run without a dialog.
+    std::function<QString(const QString &, const QString &)> GenerateSaveFileName;
+    // ---- end of statements, text and workbooks ----
 
 protected:
     void showEvent(QShowEvent *event) override;

@@ -233,7 +233,50 @@ QWidget *TFormMain::BuildTopPanel()
     LabelDebug = named(new QLabel(panel), QStringLiteral("LabelDebug"));
     recentRow->addWidget(LabelDebug, 1);
     rows->addLayout(recentRow);
+    rows->addLayout(BuildGeneratePanel(panel));
     return panel;
+}
+
+QHBoxLayout *TFormMain::BuildGeneratePanel(QWidget *ArgPanel)
+{
+    auto *row = new QHBoxLayout;
+    BitBtnMkSql = pushButton(ArgPanel, QStringLiteral("BitBtnMkSql"), QStringLiteral("Insert文作成"));
+    connect(BitBtnMkSql, &QPushButton::clicked, this, [this] { BitBtnMkSqlClick(BitBtnMkSql); });
+    row->addWidget(BitBtnMkSql);
+    BitBtnMkUpdateSql = pushButton(ArgPanel, QStringLiteral("BitBtnMkUpdateSql"), QStringLiteral("Update文作成"));
+    BitBtnMkUpdateSql->setToolTip(QStringLiteral("主KEYが１つの場合のみ作成できます。KEY=NULLはエラー"));
+    connect(BitBtnMkUpdateSql, &QPushButton::clicked, this, [this] { BitBtnMkSqlClick(BitBtnMkUpdateSql); });
+    row->addWidget(BitBtnMkUpdateSql);
+    BitBtnMkcsv = pushButton(ArgPanel, QStringLiteral("BitBtnMkcsv"), QStringLiteral("txt作成"));
+    connect(BitBtnMkcsv, &QPushButton::clicked, this, [this] { BitBtnMkSqlClick(BitBtnMkcsv); });
+    row->addWidget(BitBtnMkcsv);
+    CheckBoxNull = checkBox(ArgPanel, QStringLiteral("CheckBoxNull"), QStringLiteral("NULL不要"), true);
+    row->addWidget(CheckBoxNull);
+    row->addWidget(new QLabel(QStringLiteral("主KEY列"), ArgPanel));
+    EditPrimKey = named(new QLineEdit(ArgPanel), QStringLiteral("EditPrimKey"), QStringLiteral("Update SQL文作成時利用されます"));
+    EditPrimKey->setMaximumWidth(40);
+    row->addWidget(EditPrimKey);
+    SpeedButton3 = speedButton(ArgPanel, QStringLiteral("SpeedButton3"), QStringLiteral("削除SQL作成"));
+    connect(SpeedButton3, &QToolButton::clicked, this, &TFormMain::SpeedButton3Click);
+    row->addWidget(SpeedButton3);
+    BitBtnCopy = pushButton(ArgPanel, QStringLiteral("BitBtnCopy"), QStringLiteral("Clip Copy(&P)"));
+    connect(BitBtnCopy, &QPushButton::clicked, this, &TFormMain::BitBtnCopyClick);
+    row->addWidget(BitBtnCopy);
+    BitBtnExcelCopy = pushButton(ArgPanel, QStringLiteral("BitBtnExcelCopy"), QStringLiteral("Excel Copy(&P)"));
+    connect(BitBtnExcelCopy, &QPushButton::clicked, this, &TFormMain::BitBtnExcelCopyClick);
+    row->addWidget(BitBtnExcelCopy);
+    // Same parent and group as the connect button: pressing it lets the connect button up.
+    SpeedButtonAbort = named(new TSpBtn2(ArgPanel), QStringLiteral("SpeedButtonAbort"));
+    SpeedButtonAbort->SetOnStr(QStringLiteral("抽出中止"));
+    SpeedButtonAbort->SetOffStr(QStringLiteral("抽出中止"));
+    SpeedButtonAbort->SetGroupIndex(SpBtn2Active->GroupIndex());
+    SpeedButtonAbort->hide();
+    row->addWidget(SpeedButtonAbort);
+    LabelGenProgress = named(new QLabel(ArgPanel), QStringLiteral("LabelGenProgress"));
+    LabelGenProgress->setMinimumWidth(120);
+    row->addWidget(LabelGenProgress);
+    row->addStretch(1);
+    return row;
 }
 
 QWidget *TFormMain::BuildColumnPanel()

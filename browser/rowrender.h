@@ -1,0 +1,41 @@
+#pragma once
+// Rows of the open data set as INSERT and UPDATE statements, comma-separated text and
+// tab-separated copies: each value rendered for the connected database kind, and the script
+// files written in parts.
+#include "dbaccess/zu_fieldtype.h"
+
+#include <QString>
+#include <QStringList>
+#include <QVariant>
+
+// How a field's values are written: quoted text, a date, a date and time, or bare (numbers, booleans).
+enum class RowValueForm { Text, Date, DateTime, Plain };
+RowValueForm RowValueFormOf(TFieldType ArgType);
+
+// One value as a literal for the database kind ("ORACLE", "SQLSERVER", "POSTGRE", "ACCESS",
+// "SQLITE"), from the field's edit text. A database null and an empty date or number are "NULL";
+// an empty text is an empty literal. Dates take Oracle's TO_DATE form (TO_TIMESTAMP for the time
+// of day on PostgreSQL), ISO texts on SQLite.
+QString RowValueSql(TFieldType ArgType, const QString &ArgText, bool ArgNull, const QString &ArgDBType);
+
+// A column name in a statement: bare when the database reads it back unchanged, else in double quotes.
+QString RowColumnSql(const QString &ArgName, const QString &ArgDBType);
+
+// "INSERT INTO t ( a,b ) VALUES (1,'x');" over the columns; ArgSkipNull leaves out the NULL values.
+QString RowInsertLine(const QString &ArgTable, const QStringList &ArgColumns, const QStringList &ArgValues,
+                      bool ArgSkipNull);
+// "UPDATE t SET "a" = 1,"b" = 'x' WHERE "k" = 2;" with column ArgKey as the condition; the
+// names are quoted as they stand. ArgKey must be a column's position.
+QString RowUpdateLine(const QString &ArgTable, const QStringList &ArgNames, const QStringList &ArgValues,
+                      int ArgKey);
+// The texts in double quotes (inner ones doubled), joined by ArgSep.
+QString RowQuotedJoin(const QStringList &ArgTexts, const QString &ArgSep);
+
+// The file of part ArgPart: the chosen name for part 1, with the part's number appended after it from part 2.
+QString RowPartFileName(const QString &ArgFile, int ArgPart);
+// Writes the lines, each ended by CR LF, in code page 932, replacing the file. False with the
+// reason in ArgError when it cannot be written (an existing file then stays as it was).
+bool RowSaveLines(const QString &ArgFile, const QStringList &ArgLines, QString &ArgError);
+
+// A value for a workbook cell, kept in its type: numbers, dates, booleans or text; null stays null.
+QVariant RowCellValue(TFieldType ArgType, const QString &ArgText, bool ArgNull);

@@ -1,0 +1,138 @@
+// Values of rows as literals for each database kind, the lines built from them, part file names,
+// the writing of script files and the typed values of workbook cells.
+#include "browser/rowrender.h"
+#include "common/zu_codepage.h"
+
+#include <QDateTime>
+#include <QTemporaryDir>
+#include <QtTest>
+
+class TestRowRender : public QObject {
+    Q_OBJECT
+
+private slots:
+    void values_data()
+    {
+        QTest::addColumn<int>("type");
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<bool>("null");
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("quote doubled") << int(ftString) << "O'Hara" << false << "ORACLE" << "'O''Hara'";
+        QTest::newRow("inner line break kept") << int(ftWideString) << "a\r\nb\nc" << false << "POSTGRE" << "'a\r\nb\nc'";
+        QTest::newRow("memo is text") << int(ftMemo) << "it's" << false << "POSTGRE" << "'it''s'";
+        QTest::newRow("clob is text") << int(ftOraClob) << "1" << false << "ORACLE" << "'1'";
+        QTest::newRow("empty text is no null") << int(ftString) << "" << false << "POSTGRE" << "''";
+        QTest::newRow("null text") << int(ftString) << "" << true << "POSTGRE" << "NULL";
+        QTest::newRow("integer") << int(ftInteger) << "-42" << false << "ORACLE" << "-42";
+        QTest::newRow("decimal") << int(ftFMTBcd) << "12.50" << false << "SQLITE" << "12.50";
+        QTest::newRow("null number") << int(ftFloat) << "" << true << "SQLITE" << "NULL";
+        QTest::newRow("text in a number column") << int(ftInteger) << "1);DROP TABLE t;--" << false << "SQLITE"
+                                                 << "'1);DROP TABLE t;--'";
+        QTest::newRow("time is text") << int(ftTime) << "13:05:09" << false << "POSTGRE" << "'13:05:09'";
+        QTest::newRow("boolean") << int(ftBoolean) << "True" << false << "POSTGRE" << "True";
+        QTest::newRow("boolean as bit") << int(ftBoolean) << "False" << false << "SQLSERVER" << "0";
+        QTest::newRow("date oracle") << int(ftDate) << "2001/02/03" << false << "ORACLE"
+                                     << " TO_DATE( '2001/02/03','YYYY/MM/DD' )";
+        QTest::newRow("date and time oracle") << int(ftDateTime) << "2001/02/03 04:05:06" << false << "ORACLE"
+                                              << " TO_DATE( '2001/02/03 04:05:06','YYYY/MM/DD HH24:MI:SS' )";
+        QTest::newRow("date and time at midnight") << int(ftDateTime) << "2001/02/03" << false << "SQLSERVER"
+                                                   << " TO_DATE( '2001/02/03','YYYY/MM/DD HH24:MI:SS' )";
+        QTest::newRow("timestamp with time") << int(ftTimeStamp) << "2001/02/03 04:05:06" << false << "ACCESS"
+                                             << " TO_DATE( '2001/02/03 04:05:06','YYYY/MM/DD HH24:MI:SS' )";
+        QTest::newRow("timestamp at midnight") << int(ftTimeStamp) << "2001/02/03" << false << "ORACLE"
+                                               << " TO_DATE( '2001/02/03','YYYY/MM/DD' )";
+        QTest::newRow("date postgre") << int(ftDate) << "2001/02/03" << false << "POSTGRE"
+                                      << " TO_DATE( '2001/02/03','YYYY/MM/DD' )";
+        QTest::newRow("date and time postgre") << int(ftDateTime) << "2001/02/03 23:59:58" << false << "POSTGRE"
+                                               << " TO_TIMESTAMP( '2001/02/03 23:59:58','YYYY/MM/DD HH24:MI:SS' )";
+        QTest::newRow("date sqlite") << int(ftDate) << "2001/02/03" << false << "SQLITE" << "'2001-02-03'";
+        QTest::newRow("date and time sqlite") << int(ftDateTime) << "2001/02/03 04:05:06" << false << "SQLITE"
+                                              << "'2001-02-03 04:05:06'";
+        QTest::newRow("midnight sqlite") << int(ftDateTime) << "2001/02/03" << false << "SQLITE"
+                                         << "'2001-02-03 00:00:00'";
+        QTest::newRow("no date in a date column") << int(ftDate) << "x') --" << false << "ORACLE"
+                                                  << " TO_DATE( 'x'') --','YYYY/MM/DD' )";
+        QTest::newRow("null date") << int(ftDate) << "" << true << "ORACLE" << "NULL";
+    }
+    void values()
+    {
+        QFETCH(int, type);
+        QFETCH(QString, text);
+        QFETCH(bool, null);
+        QFETCH(QString, kind);
+        QFETCH(QString, expected);
+        QCOMPARE(RowValueSql(static_cast<TFieldType>(type), text, null, kind), expected);
+    }
+
+    void columnNames_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("oracle") << "NAME" << "ORACLE" << "NAME";
+        QTest::newRow("oracle lower case") << "name" << "ORACLE" << "\"name\"";
+        QTest::newRow("postgre") << "name" << "POSTGRE" << "name";
+        QTest::newRow("postgre mixed case") << "Name" << "POSTGRE" << "\"Name\"";
+        QTest::newRow("japanese") << "社員番号" << "SQLITE" << "社員番号";
+        QTest::newRow("blank and quote") << "a \"b" << "SQLITE" << "\"a \"\"b\"";
+    }
+    void columnNames()
+    {
+        QFETCH(QString, name);
+        QFETCH(QString, kind);
+        QFETCH(QString, expected);
+        QCOMPARE(RowColumnSql(name, kind), expected);
+    }
+
+    // The row NAME O'Hara, AGE empty, BORN 2001/02/03 as each generator writes it.
+    void lines()
+    {
+        const QStringList names = {"NAME", "AGE", "BORN"};
+        const QStringList values = {RowValueSql(ftString, "O'Hara", false, "ORACLE"),
+                                    RowValueSql(ftInteger, "", true, "ORACLE"),
+                                    RowValueSql(ftDate, "2001/02/03", false, "ORACLE")};
+        QCOMPARE(RowInsertLine("EMP", names, values, true),
+                 QStringLiteral("INSERT INTO EMP ( NAME,BORN ) VALUES ('O''Hara', TO_DATE( '2001/02/03','YYYY/MM/DD' ));"));
+        QCOMPARE(RowInsertLine("EMP", names, values, false),
+                 QStringLiteral("INSERT INTO EMP ( NAME,AGE,BORN ) VALUES ('O''Hara',NULL, TO_DATE( '2001/02/03','YYYY/MM/DD' ));"));
+        QCOMPARE(RowUpdateLine("EMP", names, values, 0),
+                 QStringLiteral("UPDATE EMP SET \"AGE\" = NULL,\"BORN\" =  TO_DATE( '2001/02/03','YYYY/MM/DD' ) WHERE \"NAME\" = 'O''Hara';"));
+        QCOMPARE(RowUpdateLine("EMP", names, values, 1),
+                 QStringLiteral("UPDATE EMP SET \"NAME\" = 'O''Hara',\"BORN\" =  TO_DATE( '2001/02/03','YYYY/MM/DD' ) WHERE \"AGE\" = NULL;"));
+        QCOMPARE(RowQuotedJoin(names, ","), QStringLiteral("\"NAME\",\"AGE\",\"BORN\""));
+        QCOMPARE(values.join(','), QStringLiteral("'O''Hara',NULL, TO_DATE( '2001/02/03','YYYY/MM/DD' )"));
+    }
+
+    void partFilesAndSaving()
+    {
+        QCOMPARE(RowPartFileName("/x/out.sql", 1), QStringLiteral("/x/out.sql"));
+        QCOMPARE(RowPartFileName("/x/out.sql", 3), QStringLiteral("/x/out.sql3"));
+        QTemporaryDir dir;
+        const QString path = dir.filePath("out.sql");
+        QString error;
+        QVERIFY(RowSaveLines(path, {"first line", "二行目 ✓"}, error));
+        QVERIFY(RowSaveLines(path, {"'表'"}, error));
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        // Replaced, not appended; code page 932 with CR LF.
+        QCOMPARE(file.readAll(), CodePage932Encode("'表'") + "\r\n");
+        QVERIFY(!RowSaveLines(dir.filePath("no/such/folder/out.sql"), {"x"}, error));
+        QVERIFY(!error.isEmpty());
+    }
+
+    void cellValues()
+    {
+        QCOMPARE(RowCellValue(ftInteger, "12", false), QVariant(qlonglong(12)));
+        QCOMPARE(RowCellValue(ftFMTBcd, "-1.25", false), QVariant(-1.25));
+        QCOMPARE(RowCellValue(ftBoolean, "True", false), QVariant(true));
+        QCOMPARE(RowCellValue(ftDate, "2001/02/03", false), QVariant(QDate(2001, 2, 3)));
+        QCOMPARE(RowCellValue(ftDateTime, "2001/02/03 04:05:06", false), QVariant(QDateTime(QDate(2001, 2, 3), QTime(4, 5, 6))));
+        QCOMPARE(RowCellValue(ftString, "=1+1", false), QVariant(QStringLiteral("=1+1")));
+        QCOMPARE(RowCellValue(ftInteger, "abc", false), QVariant(QStringLiteral("abc")));
+        QVERIFY(!RowCellValue(ftString, "", true).isValid());
+    }
+};
+
+QTEST_GUILESS_MAIN(TestRowRender)
+#include "test_rowrender.moc"
