@@ -11,6 +11,7 @@
 #include "dbaccess/db_dataset.h"
 #include "dbaccess/inputd.h"
 #include "workbench/fmemo.h"
+#include "workbench/memotext.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -35,7 +36,7 @@ qint64 rowLimit(const QLineEdit *edit)
 
 QStringList statementLines()
 {
-    return FormMemo ? FormMemo->RichEdit1->toPlainText().split(QLatin1Char('\n')) : QStringList();
+    return FormMemo ? EditorLines(FormMemo->RichEdit1) : QStringList();
 }
 
 } // namespace
@@ -196,7 +197,7 @@ void TFormMain::ButtonCloseClick()
             widths << field.displayWidth();
         }
         if (FormMemo)
-            FormMemo->RichEdit1->setPlainText(ReplaceColumnWidthLine(statementLines(), widths).join(QLatin1Char('\n')));
+            SetEditorLines(FormMemo->RichEdit1, ReplaceColumnWidthLine(statementLines(), widths));
     }
     DBClose();
     KComboBoxTblNames->setFocus();
@@ -271,7 +272,7 @@ void TFormMain::SpeedButtonExecClick()
     GVemraComWrk_StrRet1.clear();
     ShowWorkbench(true);
     const QStringList lines = statementLines();
-    if (GVemraComWrk_StrRet1 == QLatin1String("ERROR") || lines.join(QString()).isEmpty())
+    if (GVemraComWrk_StrRet1 == QLatin1String("ERROR") || lines.isEmpty())
         return;
     ADOQuery1->close();
     BindGrid(ADOQuery1.get());
@@ -294,7 +295,7 @@ void TFormMain::SpeedButtonTodayClick(QWidget *Sender)
         lines << QStringLiteral(" AND TRUNC( SYSDATE ) < CREATED");
     lines << QStringLiteral(" ORDER BY OBJECT_NAME");
     if (FormMemo)
-        FormMemo->RichEdit1->setPlainText(lines.join(QLatin1Char('\n')));
+        SetEditorLines(FormMemo->RichEdit1, lines);
     CheckBoxQuery->setChecked(true);
     ButtonOpenClick(ButtonOpen);
 }
