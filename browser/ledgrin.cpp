@@ -37,6 +37,22 @@ QString GComWrkZuApTitle;
 bool ComSwtColWidth = false;
 std::array<int, 1025> ComWrkColW{};
 
+namespace {
+
+bool isInputEvent(const QEvent *event)
+{
+    switch (event->type()) {
+    case QEvent::KeyPress: case QEvent::KeyRelease: case QEvent::MouseButtonPress:
+    case QEvent::MouseButtonRelease: case QEvent::MouseButtonDblClick: case QEvent::Wheel:
+    case QEvent::Shortcut: case QEvent::ShortcutOverride:
+        return true;
+    default:
+        return false;
+    }
+}
+
+} // namespace
+
 QString ProgramIniFile()
 {
     return GComWrkPATH + QLatin1Char('/') + QFileInfo(QCoreApplication::applicationFilePath()).completeBaseName()
@@ -321,13 +337,16 @@ void TFormMain::WMSysCommand()
 
 bool TFormMain::eventFilter(QObject *watched, QEvent *event)
 {
-    // Installed on the application: every key of every window passes here first.
-    if (event->type() != QEvent::KeyPress && event->type() != QEvent::KeyRelease)
-        return QMainWindow::eventFilter(watched, event);
-    auto *key = static_cast<QKeyEvent *>(event);
+    // Installed on the application: every event of every window passes here first.
     auto *widget = qobject_cast<QWidget *>(watched);
     if (!widget || widget->window() != this)
         return QMainWindow::eventFilter(watched, event);
+    const bool onAbort = ComAbortButton && (widget == ComAbortButton || ComAbortButton->isAncestorOf(widget));
+    if (ComBusy > 0 && isInputEvent(event) && !onAbort)
+        return true;
+    if (event->type() != QEvent::KeyPress && event->type() != QEvent::KeyRelease)
+        return false;
+    auto *key = static_cast<QKeyEvent *>(event);
     // Each handler consumes its key, so it does not travel on to the parents and run twice.
     if (event->type() == QEvent::KeyRelease) {
         if (key->key() != Qt::Key_F9)

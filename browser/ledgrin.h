@@ -101,6 +101,19 @@ public:
     // The rows of the column settings grid.
     static constexpr int CnsGyoFID = 0, CnsGyoKata = 1, CnsGyoFV = 2, CnsGyoAdd = 3, CnsGyoStr = 4,
                          CnsGyoComm = 5, CnsGyoDispF = 6, CnsGyoDispW = 7;
+    // While one lives, a long loop runs: input to the main window is held back, but for the abort button.
+    class TBusy {
+    public:
+        explicit TBusy(TFormMain *ArgForm) : FForm(ArgForm) { ++FForm->ComBusy; }
+        ~TBusy() { --FForm->ComBusy; }
+        TBusy(const TBusy &) = delete;
+        TBusy &operator=(const TBusy &) = delete;
+
+    private:
+        TFormMain *FForm;
+    };
+    // The abort button: the one control that takes input during a long loop.
+    QWidget *ComAbortButton = nullptr;
     // The data set the grid is bound to (the table or the query), or none.
     DbDataset *BoundDataset() const;
 
@@ -230,6 +243,7 @@ private:
     void ShowWorkbench(bool ArgCopySelectors);
 
     bool ComShown = false;
+    int ComBusy = 0;
     DbDataset *ComBound = nullptr;
     TFindDialog *FindDialog1 = nullptr;
     // The find dialog's find-next option: search on from the row after the current one.

@@ -83,6 +83,8 @@ void TFormMain::ButtonOpenClick(QWidget *Sender)
         return;
     ComSwtColWidth = false;
     Sender->hide();
+    // Pending events run while the open is under way: nothing may close or reopen the data set then.
+    const TBusy busy(this);
     QCoreApplication::processEvents();
     auto restore = qScopeGuard([&] {
         Sender->show();
@@ -216,8 +218,7 @@ void TFormMain::SpeedButtonKensuClick()
     if (!ComBound || !ComBound->active())
         return;
     // Counting pulls every remaining row: the rest of the window waits until it is done.
-    centralWidget()->setEnabled(false);
-    auto restore = qScopeGuard([&] { centralWidget()->setEnabled(true); });
+    const TBusy busy(this);
     try {
         const bool done = ComBound->fetchAll([](qint64) {
             QCoreApplication::processEvents();
@@ -315,8 +316,7 @@ void TFormMain::FindDialog1Find()
         return;
     }
     // Searching walks the rows with the window painted but every action held back.
-    centralWidget()->setEnabled(false);
-    auto restore = qScopeGuard([&] { centralWidget()->setEnabled(true); });
+    const TBusy busy(this);
     bool found = false;
     try {
         if (ComFindNext)
