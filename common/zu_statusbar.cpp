@@ -9,12 +9,10 @@ TStatusBarPanels::TStatusBarPanels(const std::vector<int> &widths, QWidget *pare
         label->setFrameShape(QFrame::Panel);
         label->setFrameShadow(QFrame::Sunken);
         label->setTextFormat(Qt::PlainText);
-        if (widths[i] > 0) {
+        // Panels sit from the left, as their indexes go.
+        if (widths[i] > 0)
             label->setFixedWidth(widths[i]);
-            addPermanentWidget(label, 0);
-        } else {
-            addPermanentWidget(label, 1);
-        }
+        addWidget(label, widths[i] > 0 ? 0 : 1);
         panels_.push_back(label);
     }
 }
