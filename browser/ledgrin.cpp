@@ -384,8 +384,8 @@ bool TFormMain::DBGrid1KeyDown(QKeyEvent *ArgKey)
         FindDialog1->show();
         FindDialog1->raise();
     }
-    // While Ctrl is held, no other shortcut reaches the grid.
-    return true;
+    // While Ctrl is held, no other shortcut reaches the grid, but for its own delete with confirmation.
+    return ArgKey->key() != Qt::Key_Delete;
 }
 
 void TFormMain::ComboConnectKeyPress()

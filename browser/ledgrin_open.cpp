@@ -140,6 +140,8 @@ void TFormMain::ButtonOpenClick(QWidget *Sender)
         return;
     }
 
+    // A result without rows announces no rows: the grid re-reads the shape so its columns show.
+    DataSource1->reload();
     SpeedButtonKensu->setEnabled(true);
     if (ComBound && ComBound->active()) {
         for (int i = 0; i < ComBound->fieldCount(); ++i) {
