@@ -14,17 +14,14 @@
 #include "dbaccess/inputd.h"
 #include "spreadsheet/zu_exceladv2.h"
 
-#include <QAbstractItemView>
 #include <QApplication>
 #include <QClipboard>
-#include <QComboBox>
 #include <QCheckBox>
+#include <QLineEdit>
 #include <QEvent>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QLabel>
-#include <QLineEdit>
-#include <QMenuBar>
 #include <QMessageBox>
 #include <QPointer>
 #include <QPushButton>
@@ -45,12 +42,12 @@ const QString CnsSqlFilter = QStringLiteral("SQL (*.SQL *.sql);;ALL (*.*)");
 const QString CnsSqlInitial = QStringLiteral("*.sql");
 
 // While a generator runs the data grid and the copy buttons are hidden and the abort button is
-// released and shown; every other control is disabled and the window refuses to close, so that the
+// released and shown; the window holds back all other input and refuses to close, so that the
 // window messages let through between rows can only paint or press the abort button.
 class GenerateRun : public QObject {
 public:
     GenerateRun(TFormMain &ArgForm, const QList<QWidget *> &ArgHidden, bool ArgHideAbort)
-        : m_form(ArgForm), m_hideAbort(ArgHideAbort)
+        : m_form(ArgForm), m_busy(&ArgForm), m_hideAbort(ArgHideAbort)
     {
         for (QWidget *widget : ArgHidden) {
             if (!widget->isHidden()) {
@@ -60,25 +57,12 @@ public:
         }
         m_form.SpeedButtonAbort->SetDown(false);
         m_form.SpeedButtonAbort->show();
-        for (QWidget *widget : m_form.findChildren<QWidget *>()) {
-            const bool control = qobject_cast<QAbstractButton *>(widget) || qobject_cast<QComboBox *>(widget)
-                || qobject_cast<QLineEdit *>(widget) || qobject_cast<QAbstractItemView *>(widget)
-                || qobject_cast<QMenuBar *>(widget);
-            if (control && widget != m_form.SpeedButtonAbort && widget->isEnabled()) {
-                widget->setEnabled(false);
-                m_disabled << widget;
-            }
-        }
         m_form.installEventFilter(this);
     }
 
     ~GenerateRun() override
     {
         m_form.removeEventFilter(this);
-        for (const QPointer<QWidget> &widget : m_disabled) {
-            if (widget)
-                widget->setEnabled(true);
-        }
         for (const QPointer<QWidget> &widget : m_hidden) {
             if (widget)
                 widget->show();
@@ -107,9 +91,9 @@ protected:
 
 private:
     TFormMain &m_form;
+    TFormMain::TBusy m_busy;
     bool m_hideAbort;
     QList<QPointer<QWidget>> m_hidden;
-    QList<QPointer<QWidget>> m_disabled;
 };
 
 // The data set's rows read again from the start, one chunk at a time: a script of any length is
@@ -252,8 +236,10 @@ void TFormMain::BitBtnMkSqlClick(QWidget *Sender)
         QStringList values;
         qint64 done = 0;
         qint64 limit = CnsPartRows;
+        bool aborted = false;
         for (;;) {
-            if ((done % CnsEventRows == 0 && run.aborted(done, total)) || !rows.next())
+            aborted = done % CnsEventRows == 0 && run.aborted(done, total);
+            if (aborted || !rows.next())
                 break;
             values.clear();
             for (int i = 0; i < count; ++i) {
@@ -273,7 +259,7 @@ void TFormMain::BitBtnMkSqlClick(QWidget *Sender)
                 limit += CnsPartRows;
             }
         }
-        LabelGenProgress->setText(QString::number(done) + QLatin1Char('/') + total);
+        LabelGenProgress->setText(QString::number(done) + QLatin1Char('/') + (aborted ? total : QString::number(done)));
         ADOQuery1->close();
         saveLines(*this, RowPartFileName(file, static_cast<int>(limit / CnsPartRows)), lines);
     } catch (const DbError &e) {

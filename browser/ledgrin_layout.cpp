@@ -275,6 +275,7 @@ QHBoxLayout *TFormMain::BuildGeneratePanel(QWidget *ArgPanel)
     SpeedButtonAbort->SetOffStr(QStringLiteral("抽出中止"));
     SpeedButtonAbort->SetGroupIndex(SpBtn2Active->GroupIndex());
     SpeedButtonAbort->hide();
+    ComAbortButton = SpeedButtonAbort;
     row->addWidget(SpeedButtonAbort);
     LabelGenProgress = named(new QLabel(ArgPanel), QStringLiteral("LabelGenProgress"));
     LabelGenProgress->setMinimumWidth(120);

@@ -1,0 +1,430 @@
+// The generators of the main window on real tables: INSERT, UPDATE and text files with their parts,
+// scripts run back into empty copies of their tables (SQLite and PostgreSQL), abort in the middle,
+// the clipboard and workbook copies, and the Oracle drop script against a scripted stand-in.
+#include "../dbaccess/dbtest_support.h"
+#include "../dbaccess/scripted_backend.h"
+#include "browser/datagridmodel.h"
+#include "browser/dbgrid.h"
+#include "browser/ledgrin.h"
+#include "common/zu_codepage.h"
+#include "controls/editgrid.h"
+#include "controls/kcombobox.h"
+#include "controls/spbtn2.h"
+#include "dbaccess/connsecret.h"
+#include "dbaccess/db_dataset.h"
+#include "dbaccess/demodb.h"
+#include "dbaccess/inputd.h"
+#include "workbench/fmemo.h"
+
+#include <QCheckBox>
+#include <QClipboard>
+#include <QGuiApplication>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QLabel>
+#include <QLineEdit>
+#include <QProcess>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QTimer>
+#include <QtTest>
+
+namespace {
+
+QString readScript(const QString &path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return QStringLiteral("<missing>");
+    return CodePage932Decode(file.readAll());
+}
+
+// Lines of a script file whose values hold no line breaks.
+int lineCount(const QString &path)
+{
+    const QString text = readScript(path);
+    return text.isEmpty() ? 0 : static_cast<int>(text.count(QStringLiteral("\r\n")));
+}
+
+void execute(const QString &conn, const QString &sql)
+{
+    DbConnection connection;
+    connection.setConnectionString(conn);
+    connection.open();
+    connection.execute(sql);
+}
+
+// Every row of the table, ordered by ID, as null markers and the databases' texts.
+QList<QStringList> rowsOf(const QString &conn, const QString &table)
+{
+    DbConnection connection;
+    connection.setConnectionString(conn);
+    connection.open();
+    DbDataset query(DbDataset::Query);
+    query.setConnection(&connection);
+    query.setSql(QStringLiteral("SELECT * FROM ") + table + QStringLiteral(" ORDER BY ID"));
+    query.open();
+    QList<QStringList> rows;
+    for (; !query.eof(); query.next()) {
+        QStringList row;
+        for (int i = 0; i < query.fieldCount(); ++i)
+            row << (query.field(i).isNull() ? QStringLiteral("<null>") : query.field(i).value().toString());
+        rows << row;
+    }
+    return rows;
+}
+
+} // namespace
+
+class TestGenerate : public QObject {
+    Q_OBJECT
+
+private:
+    QTemporaryDir work;
+    std::unique_ptr<TDMInput> dm;
+    std::unique_ptr<TFormMain> main;
+    std::unique_ptr<TFormMemo> memo;
+    QString chosenFile;
+    QString askedFilter;
+    const QString pgSource = QStringLiteral("ledgrin_generate_src");
+    const QString pgTarget = QStringLiteral("ledgrin_generate_dst");
+
+    void connectTo(const QString &conn)
+    {
+        main->SpBtn2Active->SetDown(false);
+        main->SpBtn2ActiveClick();
+        main->ComboConnect->clear();
+        main->ComboConnect->addItem(GetDSUn(MaskConnectPassword(conn)), conn);
+        main->ComboConnect->SetItemIndex(0);
+        main->SpBtn2Active->SetDown(true);
+        main->SpBtn2ActiveClick();
+        QVERIFY(DMInput->ADOConnection1.connected());
+    }
+
+    [[nodiscard]] bool openTable(const QString &name)
+    {
+        main->CheckBoxQuery->setChecked(false);
+        main->KComboBoxTblNames->SetItemIndex(-1);
+        main->KComboBoxTblNames->SetText(name);
+        const QStringList boxes = dbtest::catchMessageBoxes([&] { main->ButtonOpenClick(main->ButtonOpen); });
+        if (!boxes.isEmpty())
+            qWarning() << boxes;
+        return main->ADOTable1->active();
+    }
+
+    QString generate(QWidget *button, const QString &name)
+    {
+        chosenFile = work.filePath(name);
+        main->BitBtnMkSqlClick(button);
+        return chosenFile;
+    }
+
+    QString sqliteFile(const QString &name, const QStringList &statements)
+    {
+        main->SpBtn2Active->SetDown(false);
+        main->SpBtn2ActiveClick();
+        const QString conn = DemoConnectString(work.filePath(name));
+        // An empty file is an empty database; the layer opens only files that exist.
+        QFile file(work.filePath(name));
+        file.open(QIODevice::WriteOnly | QIODevice::Truncate);
+        file.close();
+        for (const QString &sql : statements)
+            execute(conn, sql);
+        return conn;
+    }
+
+    // Rows that carry what a script must bring back unchanged; SQLite names chr() char().
+    static QStringList roundTripRows(bool sqlite)
+    {
+        const QStringList rows = {QStringLiteral("INSERT INTO T (ID,NAME,NOTE,BORN,SEEN,PRICE,QTY) VALUES "
+                               "(1,'O''Hara \"q\"','line1'||chr(13)||chr(10)||'line2'||chr(10)||'line3','2001-02-03',"
+                               "'2001-02-03 00:00:00',12.5,-7)"),
+                QStringLiteral("INSERT INTO T (ID,NAME,NOTE,BORN,SEEN,PRICE,QTY) VALUES "
+                               "(2,'日本語の名前','','2024-02-29','2020-12-31 23:59:59',-0.01,NULL)"),
+                QStringLiteral("INSERT INTO T (ID) VALUES (3)"),
+                QStringLiteral("INSERT INTO T (ID,NAME,NOTE,BORN,SEEN,PRICE,QTY) VALUES "
+                               "(4,'ends with a break'||chr(13)||chr(10),'tab'||chr(9)||'x','1999-01-01',"
+                               "'1999-01-01 12:00:01',0,123456789012)")};
+        return sqlite ? rows.join(QLatin1Char('\n')).replace(QStringLiteral("chr("), QStringLiteral("char(")).split(QLatin1Char('\n')) : rows;
+    }
+
+private slots:
+    void initTestCase()
+    {
+        SetSecretKeyFile(work.filePath(QStringLiteral("secret.key")));
+        dm = std::make_unique<TDMInput>();
+        main = std::make_unique<TFormMain>();
+        memo = std::make_unique<TFormMemo>();
+        GComWrkPATH = work.path();
+        main->GenerateSaveFileName = [this](const QString &filter, const QString &) {
+            askedFilter = filter;
+            return chosenFile;
+        };
+        main->show();
+        QVERIFY(QTest::qWaitForWindowExposed(main.get()));
+    }
+
+    void cleanupTestCase()
+    {
+        main.reset();
+        if (dbtest::havePostgres()) {
+            dbtest::pgDropDatabase(pgSource);
+            dbtest::pgDropDatabase(pgTarget);
+        }
+    }
+
+    // Real fields of each type: quotes, inner line breaks, NULL with and without "NULL不要", an
+    // empty text, dates and date-and-times at and off midnight, numbers; statements use the column
+    // names, the text header the labels, and the table name is cut before the selector's comma.
+    void statementsFromSqliteFields()
+    {
+        connectTo(sqliteFile(QStringLiteral("emp.db"),
+                             {QStringLiteral("CREATE TABLE EMP (NAME VARCHAR(20), AGE INTEGER, BORN DATE, SEEN DATETIME, NOTE TEXT)"),
+                              QStringLiteral("INSERT INTO EMP VALUES ('O''Hara', NULL, '2001-02-03', '2001-02-03 00:00:00', "
+                                             "'a'||char(13,10)||'b')"),
+                              QStringLiteral("INSERT INTO EMP VALUES ('Lee', 30, NULL, '2001-02-03 04:05:06', '')")}));
+        QCOMPARE(GComWrkDBType, QStringLiteral("SQLITE"));
+        QVERIFY(openTable(QStringLiteral("EMP")));
+        main->KComboBoxTblNames->SetText(QStringLiteral("EMP,従業員"));
+        main->ADOTable1->field(0).setDisplayLabel(QStringLiteral("氏名"));
+
+        main->CheckBoxNull->setChecked(true);
+        QCOMPARE(readScript(generate(main->BitBtnMkSql, QStringLiteral("skip.sql"))),
+                 QStringLiteral("INSERT INTO EMP ( NAME,BORN,SEEN,NOTE ) VALUES ('O''Hara','2001-02-03','2001-02-03 00:00:00','a\r\nb');\r\n"
+                                "INSERT INTO EMP ( NAME,AGE,SEEN,NOTE ) VALUES ('Lee',30,'2001-02-03 04:05:06','');\r\n"));
+        QCOMPARE(askedFilter, QStringLiteral("SQL (*.SQL *.sql);;ALL (*.*)"));
+        main->CheckBoxNull->setChecked(false);
+        QCOMPARE(readScript(generate(main->BitBtnMkSql, QStringLiteral("all.sql"))),
+                 QStringLiteral("INSERT INTO EMP ( NAME,AGE,BORN,SEEN,NOTE ) VALUES ('O''Hara',NULL,'2001-02-03','2001-02-03 00:00:00','a\r\nb');\r\n"
+                                "INSERT INTO EMP ( NAME,AGE,BORN,SEEN,NOTE ) VALUES ('Lee',30,NULL,'2001-02-03 04:05:06','');\r\n"));
+        main->CheckBoxNull->setChecked(true);
+
+        main->EditPrimKey->clear();
+        QCOMPARE(readScript(generate(main->BitBtnMkUpdateSql, QStringLiteral("update.sql"))),
+                 QStringLiteral("UPDATE EMP SET \"AGE\" = NULL,\"BORN\" = '2001-02-03',\"SEEN\" = '2001-02-03 00:00:00',\"NOTE\" = 'a\r\nb' WHERE \"NAME\" = 'O''Hara';\r\n"
+                                "UPDATE EMP SET \"AGE\" = 30,\"BORN\" = NULL,\"SEEN\" = '2001-02-03 04:05:06',\"NOTE\" = '' WHERE \"NAME\" = 'Lee';\r\n"));
+        QCOMPARE(readScript(generate(main->BitBtnMkcsv, QStringLiteral("out.csv"))),
+                 QStringLiteral("\"氏名\",\"AGE\",\"BORN\",\"SEEN\",\"NOTE\"\r\n"
+                                "'O''Hara',NULL,'2001-02-03','2001-02-03 00:00:00','a\r\nb'\r\n"
+                                "'Lee',30,NULL,'2001-02-03 04:05:06',''\r\n"));
+        QCOMPARE(askedFilter, QStringLiteral("CSV (*.CSV *.csv);;ALL (*.*)"));
+
+        // A key column past the last one: an error box and no file.
+        main->EditPrimKey->setText(QStringLiteral("5"));
+        const QStringList boxes = dbtest::catchMessageBoxes([&] { generate(main->BitBtnMkUpdateSql, QStringLiteral("nokey.sql")); });
+        QCOMPARE(boxes.size(), 1);
+        QVERIFY(!QFile::exists(work.filePath(QStringLiteral("nokey.sql"))));
+        main->EditPrimKey->clear();
+
+        // Nothing happens when the user cancels the dialog.
+        chosenFile.clear();
+        main->BitBtnMkSqlClick(main->BitBtnMkSql);
+        QVERIFY(main->DBGrid1->isVisible());
+    }
+
+    void sqliteRoundTrip_data()
+    {
+        QTest::addColumn<bool>("skipNull");
+        QTest::newRow("without NULL values") << true;
+        QTest::newRow("with NULL values") << false;
+    }
+    void sqliteRoundTrip()
+    {
+        QFETCH(bool, skipNull);
+        const QString ddl = QStringLiteral("CREATE TABLE T (ID INTEGER PRIMARY KEY, NAME VARCHAR(40), NOTE TEXT, BORN DATE, "
+                                           "SEEN DATETIME, PRICE NUMERIC(10,2), QTY BIGINT)");
+        const QString source = sqliteFile(QStringLiteral("rt_src.db"), QStringList{ddl} + roundTripRows(true));
+        const QString target = sqliteFile(QStringLiteral("rt_dst.db"), {ddl});
+        connectTo(source);
+        QVERIFY(openTable(QStringLiteral("T")));
+        main->CheckBoxNull->setChecked(skipNull);
+        execute(target, readScript(generate(main->BitBtnMkSql, QStringLiteral("rt_sqlite.sql"))));
+        main->CheckBoxNull->setChecked(true);
+        const QList<QStringList> expected = rowsOf(source, QStringLiteral("T"));
+        QCOMPARE(expected.size(), 4);
+        QCOMPARE(rowsOf(target, QStringLiteral("T")), expected);
+    }
+
+    void postgresRoundTrip()
+    {
+        if (!dbtest::havePostgres())
+            QSKIP("no PostgreSQL test server");
+        const QString ddl = QStringLiteral("CREATE TABLE t (id integer PRIMARY KEY, name varchar(40), note text, born date, "
+                                           "seen timestamp, price numeric(10,2), qty bigint, flag boolean, stamp timestamptz)");
+        dbtest::pgCreateDatabase(pgSource);
+        dbtest::pgCreateDatabase(pgTarget);
+        const QString source = dbtest::pgAdoString(pgSource);
+        const QString target = dbtest::pgAdoString(pgTarget);
+        execute(source, ddl);
+        for (const QString &row : roundTripRows(false))
+            execute(source, row);
+        execute(source, QStringLiteral("UPDATE t SET flag = (id % 2 = 0), stamp = seen"));
+        execute(target, ddl);
+        connectTo(source);
+        QCOMPARE(GComWrkDBType, QStringLiteral("POSTGRE"));
+        QVERIFY(openTable(QStringLiteral("t")));
+        const QString script = readScript(generate(main->BitBtnMkSql, QStringLiteral("rt_pg.sql")));
+        // Times of day survive only through TO_TIMESTAMP; a date stays a date.
+        QVERIFY(script.contains(QStringLiteral(" TO_TIMESTAMP( '2020/12/31 23:59:59','YYYY/MM/DD HH24:MI:SS' )")));
+        QVERIFY(script.contains(QStringLiteral(" TO_DATE( '2024/02/29','YYYY/MM/DD' )")));
+        execute(target, script);
+        const QList<QStringList> expected = rowsOf(source, QStringLiteral("t"));
+        QCOMPARE(expected.size(), 4);
+        QCOMPARE(rowsOf(target, QStringLiteral("t")), expected);
+    }
+
+    void parts_data()
+    {
+        QTest::addColumn<int>("rows");
+        QTest::addColumn<QList<int>>("lines");
+        QTest::newRow("10000") << 10000 << QList<int>{10000};
+        QTest::newRow("10001 leaves an empty last part") << 10001 << QList<int>{10001, 0};
+        QTest::newRow("25000") << 25000 << QList<int>{10001, 10000, 4999};
+    }
+    void parts()
+    {
+        QFETCH(int, rows);
+        QFETCH(QList<int>, lines);
+        const QString name = QStringLiteral("big%1").arg(rows);
+        connectTo(sqliteFile(name + QStringLiteral(".db"),
+                             {QStringLiteral("CREATE TABLE BIG (ID INTEGER PRIMARY KEY, TXT VARCHAR(20))"),
+                              QStringLiteral("WITH RECURSIVE c(x) AS (SELECT 1 UNION ALL SELECT x + 1 FROM c WHERE x < %1) "
+                                             "INSERT INTO BIG SELECT x, 'row ' || x FROM c").arg(rows)}));
+        QVERIFY(openTable(QStringLiteral("BIG")));
+        const QString file = generate(main->BitBtnMkSql, name + QStringLiteral(".sql"));
+        for (int part = 1; part <= lines.size(); ++part)
+            QCOMPARE(lineCount(part == 1 ? file : file + QString::number(part)), lines[part - 1]);
+        QVERIFY(!QFile::exists(file + QString::number(lines.size() + 1)));
+        if (lines.size() > 1 && lines[1] > 0)
+            QVERIFY(readScript(file + QStringLiteral("2")).startsWith(
+                QStringLiteral("INSERT INTO BIG ( ID,TXT ) VALUES (10002,'row 10002');\r\n")));
+        QCOMPARE(main->LabelGenProgress->text(), QStringLiteral("%1/%1").arg(rows));
+    }
+
+    // Abort in the middle: the finished part and the rows so far are written; while the run goes
+    // on, only the abort button acts.
+    void abortInTheMiddle()
+    {
+        connectTo(sqliteFile(QStringLiteral("abort.db"),
+                             {QStringLiteral("CREATE TABLE BIG (ID INTEGER PRIMARY KEY, TXT VARCHAR(20))"),
+                              QStringLiteral("WITH RECURSIVE c(x) AS (SELECT 1 UNION ALL SELECT x + 1 FROM c WHERE x < 60000) "
+                                             "INSERT INTO BIG SELECT x, 'row ' || x FROM c")}));
+        QVERIFY(openTable(QStringLiteral("BIG")));
+        int otherClicks = 0;
+        connect(main->ButtonOpen, &QPushButton::clicked, this, [&] { ++otherClicks; });
+        connect(main->BitBtnMkcsv, &QPushButton::clicked, this, [&] { ++otherClicks; });
+        bool gridHidden = true;
+        QTimer watch;
+        watch.setInterval(0);
+        connect(&watch, &QTimer::timeout, this, [&] {
+            if (!main->SpeedButtonAbort->isVisible() || main->SpeedButtonAbort->Down())
+                return;
+            gridHidden = gridHidden && !main->DBGrid1->isVisible() && !main->BitBtnCopy->isVisible();
+            QTest::mouseClick(main->ButtonOpen, Qt::LeftButton);
+            QTest::mouseClick(main->BitBtnMkcsv, Qt::LeftButton);
+            if (main->LabelGenProgress->text().section(QLatin1Char('/'), 0, 0).toInt() >= 15000)
+                QTest::mouseClick(main->SpeedButtonAbort, Qt::LeftButton);
+        });
+        watch.start();
+        const QString file = generate(main->BitBtnMkSql, QStringLiteral("abort.sql"));
+        watch.stop();
+        QCOMPARE(otherClicks, 0);
+        QVERIFY(gridHidden);
+        QCOMPARE(lineCount(file), 10001);
+        const int rest = lineCount(file + QStringLiteral("2"));
+        QVERIFY2(rest > 0 && rest < 10000, qPrintable(QString::number(rest)));
+        QVERIFY(!QFile::exists(file + QStringLiteral("3")));
+        // The window is usable again; pressing abort let the connect button up (one exclusive group).
+        QVERIFY(main->ButtonOpen->isEnabled());
+        QVERIFY(main->DBGrid1->isVisible());
+        QVERIFY(!main->SpBtn2Active->Down());
+    }
+
+    // From the current row on, at most 20000 rows, with the comment line of the column settings grid.
+    void clipCopy()
+    {
+        connectTo(sqliteFile(QStringLiteral("clip.db"),
+                             {QStringLiteral("CREATE TABLE BIG (ID INTEGER PRIMARY KEY, TXT VARCHAR(20))"),
+                              QStringLiteral("WITH RECURSIVE c(x) AS (SELECT 1 UNION ALL SELECT x + 1 FROM c WHERE x < 25000) "
+                                             "INSERT INTO BIG SELECT x, 'say \"' || x || '\"' FROM c")}));
+        QVERIFY(openTable(QStringLiteral("BIG")));
+        main->EditGrid1->SetCells(1, TFormMain::CnsGyoComm, QStringLiteral("番号"));
+        main->EditGrid1->SetCells(2, TFormMain::CnsGyoComm, QStringLiteral("内容"));
+        QVERIFY(main->DataSource1->moveToRow(9));
+        main->BitBtnCopyClick();
+        const QStringList lines = QGuiApplication::clipboard()->text().split(QStringLiteral("\r\n"));
+        QCOMPARE(lines.size(), 2 + 20000 + 1);
+        QCOMPARE(lines[0], QStringLiteral("\"ID\"\t\"TXT\"\t"));
+        QCOMPARE(lines[1], QStringLiteral("\"番号\"\t\"内容\"\t"));
+        QCOMPARE(lines[2], QStringLiteral("\"10\"\t\"say \"\"10\"\"\"\t"));
+        QCOMPARE(lines[20001], QStringLiteral("\"20009\"\t\"say \"\"20009\"\"\"\t"));
+        QVERIFY(main->EditGrid1->isVisible());
+        QVERIFY(!main->SpeedButtonAbort->isVisible());
+    }
+
+    // The workbook as openpyxl reads it: title cells, labels, comments, typed values.
+    void excelCopy()
+    {
+        connectTo(sqliteFile(QStringLiteral("xl.db"),
+                             {QStringLiteral("CREATE TABLE EMP (NAME VARCHAR(20), AGE INTEGER, BORN DATE, PAY NUMERIC(8,2))"),
+                              QStringLiteral("INSERT INTO EMP VALUES ('=1+1', 30, '2001-02-03', 12.5)"),
+                              QStringLiteral("INSERT INTO EMP VALUES ('Lee', NULL, NULL, NULL)")}));
+        QVERIFY(openTable(QStringLiteral("EMP")));
+        main->EditGrid1->SetCells(1, TFormMain::CnsGyoComm, QStringLiteral("氏名"));
+        chosenFile = work.filePath(QStringLiteral("copy.xlsx"));
+        main->BitBtnExcelCopyClick();
+        QCOMPARE(askedFilter, QStringLiteral("EXCEL (*.xlsx)"));
+        QProcess reader;
+        reader.start(QStringLiteral("/usr/bin/python3"),
+                     {QStringLiteral(LEDGRIN_TEST_DIR "/../spreadsheet/readxlsx.py"), chosenFile});
+        QVERIFY(reader.waitForFinished(60000));
+        QCOMPARE(reader.exitCode(), 0);
+        const QJsonObject sheet = QJsonDocument::fromJson(reader.readAllStandardOutput())["sheets"][0].toObject();
+        const QJsonObject cells = sheet["cells"].toObject();
+        auto value = [&](const char *cell) { return cells[QLatin1String(cell)].toObject()["value"].toVariant(); };
+        QCOMPARE(sheet["name"].toString(), QStringLiteral("EMP"));
+        QCOMPARE(value("A1").toString(), QStringLiteral("Ledgrin"));
+        QCOMPARE(value("C1").toString(), QStringLiteral("テーブル内容 "));
+        QCOMPARE(value("A3").toString(), QStringLiteral("NAME"));
+        QCOMPARE(cells["D3"].toObject()["align"].toString(), QStringLiteral("center"));
+        QCOMPARE(value("A4").toString(), QStringLiteral("氏名"));
+        QCOMPARE(value("A5").toString(), QStringLiteral("=1+1"));
+        QCOMPARE(cells["A5"].toObject()["type"].toString(), QStringLiteral("s"));
+        QCOMPARE(value("B5").toInt(), 30);
+        QCOMPARE(cells["C5"].toObject()["type"].toString(), QStringLiteral("d"));
+        QVERIFY(value("C5").toString().startsWith(QStringLiteral("2001-02-03")));
+        QCOMPARE(value("D5").toDouble(), 12.5);
+        QCOMPARE(value("A6").toString(), QStringLiteral("Lee"));
+        QVERIFY(!cells.contains(QStringLiteral("B6")) || cells["B6"].toObject()["value"].isNull());
+        QVERIFY(main->DBGrid1->isVisible());
+    }
+
+    // The owner from the connection string is compared as a quoted text, blanks removed.
+    void oracleDropScript()
+    {
+        const QString owner = QStringLiteral("SELECT OWNER,OBJECT_NAME,OBJECT_TYPE FROM SYS.ALL_OBJECTS WHERE ( OBJECT_TYPE <> 'INDEX' )"
+                                             " AND ( OWNER = 'SC''OTT' ) AND ( OBJECT_NAME NOT LIKE 'ALL_%' )"
+                                             " AND ( OBJECT_NAME NOT LIKE 'BIN%' ) AND ( OBJECT_NAME NOT LIKE 'CTXL_%' )"
+                                             " AND ( OBJECT_NAME NOT LIKE 'DBA_%' ) ORDER BY OBJECT_TYPE,OBJECT_NAME");
+        auto script = std::make_shared<Script>();
+        script->answers.insert(owner, {{QStringLiteral("OWNER"), QStringLiteral("OBJECT_NAME"), QStringLiteral("OBJECT_TYPE")},
+                                       {{"SC'OTT", "PKG", "PACKAGE"},
+                                        {"SC'OTT", "P1", "PROCEDURE"},
+                                        {"SC'OTT", "S1", "SEQUENCE"},
+                                        {"EVT_X", "T0", "TABLE"},
+                                        {"SC'OTT", "EMP", "TABLE"},
+                                        {"SC'OTT", "TRG", "TRIGGER"},
+                                        {"SC'OTT", "V1", "VIEW"}}});
+        registerScriptedBackend(QStringLiteral("oracle"), script);
+        dbtest::catchMessageBoxes([&] { connectTo(QStringLiteral("Provider=OraOLEDB.Oracle;Data Source=orcl;User ID= sc'o tt ;Password=x")); });
+        chosenFile = work.filePath(QStringLiteral("drop.sql"));
+        main->SpeedButton3Click();
+        QCOMPARE(readScript(chosenFile),
+                 QStringLiteral("DROP PROCEDURE SC'OTT.P1;\r\nDROP SEQUENCE SC'OTT.S1;\r\nDROP TABLE SC'OTT.EMP CASCADE CONSTRAINTS;\r\n"
+                                "DROP TRIGGER SC'OTT.TRG;\r\nDROP VIEW SC'OTT.V1;\r\n"));
+        QCOMPARE(main->BoundDataset(), nullptr);
+    }
+};
+
+QTEST_MAIN(TestGenerate)
+#include "test_generate.moc"
