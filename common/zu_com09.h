@@ -3,6 +3,7 @@
 #include "common/zu_codepage.h"
 #include "common/zu_init.h"
 #include "common/zu_ini.h"
+#include "common/zu_textlines.h"
 #include "common/zu_msg.h"
 #include "common/zu_msgbox.h"
 #include "common/zu_statusbar.h"

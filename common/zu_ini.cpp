@@ -1,5 +1,5 @@
 #include "common/zu_ini.h"
-#include "common/zu_codepage.h"
+#include "common/zu_textlines.h"
 
 #include <QDir>
 #include <QFile>
@@ -12,14 +12,8 @@ namespace {
 
 QStringList readLines(const QString &path)
 {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return {};
-    QString text = DecodeSystemText(file.readAll());
-    text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
-    QStringList lines = text.split(QLatin1Char('\n'));
-    if (!lines.isEmpty() && lines.last().isEmpty())
-        lines.removeLast();
+    QStringList lines;
+    ReadTextLines(path, lines);
     return lines;
 }
 
@@ -74,14 +68,6 @@ Place locate(const QStringList &lines, const QString &section, const QString &ke
     return place;
 }
 
-bool writeLines(const QString &path, const QStringList &lines)
-{
-    QString text;
-    for (const QString &line : lines)
-        text += line + QStringLiteral("\r\n");
-    return Zu_WriteFileAtomic(path, CodePage932Encode(text));
-}
-
 // The probe: an empty ".tmp" file beside the settings file shows the folder can be written.
 bool probeWritable(const QString &iniPath)
 {
@@ -133,7 +119,7 @@ bool Zu_PutIni(const QString &ArgIniFileID, const QString &ArgItem1, const QStri
         lines.append(QLatin1Char('[') + ArgItem1 + QLatin1Char(']'));
         lines.append(entry);
     }
-    return writeLines(ArgIniFileID, lines);
+    return WriteTextLines(ArgIniFileID, lines);
 }
 
 bool Zu_DelIni(const QString &ArgIniFileID, const QString &ArgItem1, const QString &ArgItem2)
@@ -143,7 +129,7 @@ bool Zu_DelIni(const QString &ArgIniFileID, const QString &ArgItem1, const QStri
     if (place.keyLine < 0)
         return true;
     lines.removeAt(place.keyLine);
-    return writeLines(ArgIniFileID, lines);
+    return WriteTextLines(ArgIniFileID, lines);
 }
 
 bool Zu_WriteFileAtomic(const QString &ArgPath, const QByteArray &ArgBytes)
