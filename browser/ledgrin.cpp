@@ -146,6 +146,9 @@ void TFormMain::FormCreate()
     for (int row = 0; row < captions.size(); ++row)
         EditGrid1->SetCells(0, row, captions[row]);
     EditKensu->setText(QStringLiteral("100"));
+    // Sized to the work area too, so the window fills it even where no window manager maximises it.
+    if (!GVemraComWrk_WorkArea.isEmpty())
+        resize(GVemraComWrk_WorkArea.size());
     setWindowState(windowState() | Qt::WindowMaximized);
     qApp->installEventFilter(this);
 }
