@@ -219,11 +219,12 @@ void TFormMain::BitBtnMkSqlClick(QWidget *Sender)
             return;
         }
         // Statements name the columns; after "列名変更(&R)" the labels are only comments.
+        const RowDbKind kind = RowDbKindOf(GComWrkDBType);
         QStringList names, columns, labels;
         std::vector<TFieldType> types;
         for (int i = 0; i < count; ++i) {
             names << dataset->field(i).fieldName();
-            columns << RowColumnSql(names.last(), GComWrkDBType);
+            columns << RowColumnSql(names.last(), kind);
             labels << dataset->field(i).displayLabel();
             types.push_back(rows.columns()[i].type);
         }
@@ -244,7 +245,7 @@ void TFormMain::BitBtnMkSqlClick(QWidget *Sender)
             values.clear();
             for (int i = 0; i < count; ++i) {
                 const DbCell cell = rows.cell(i);
-                values << RowValueSql(types[i], DbDisplayText(types[i], cell), cell.null, GComWrkDBType);
+                values << RowValueSql(types[i], RowEditText(types[i], cell), cell.null, kind);
             }
             switch (script) {
             case Script::Insert: lines << RowInsertLine(table, columns, values, skipNull); break;

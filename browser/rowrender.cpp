@@ -2,20 +2,66 @@
 
 #include "common/zu_codepage.h"
 #include "common/zu_dates.h"
+#include "common/zu_init.h"
 #include "common/zu_quote.h"
+#include "dbaccess/db_types.h"
 
 #include <QDateTime>
 #include <QRegularExpression>
 #include <QSaveFile>
 
+#include <cstring>
+
 namespace {
 
 const QString kNull = QStringLiteral("NULL");
 
+// A number as SQL reads it: sign, digits with one optional point, an optional exponent.
 bool isPlainNumber(const QString &text)
 {
-    static const QRegularExpression number(QStringLiteral("^[+-]?(\\d+(\\.\\d*)?|\\.\\d+)([eE][+-]?\\d+)?$"));
-    return number.match(text).hasMatch();
+    const qsizetype n = text.size();
+    qsizetype i = 0;
+    auto digits = [&] {
+        const qsizetype from = i;
+        while (i < n && text[i] >= QLatin1Char('0') && text[i] <= QLatin1Char('9'))
+            ++i;
+        return i - from;
+    };
+    if (i < n && (text[i] == QLatin1Char('+') || text[i] == QLatin1Char('-')))
+        ++i;
+    qsizetype mantissa = digits();
+    if (i < n && text[i] == QLatin1Char('.')) {
+        ++i;
+        mantissa += digits();
+    }
+    if (mantissa == 0)
+        return false;
+    if (i < n && (text[i] == QLatin1Char('e') || text[i] == QLatin1Char('E'))) {
+        ++i;
+        if (i < n && (text[i] == QLatin1Char('+') || text[i] == QLatin1Char('-')))
+            ++i;
+        if (digits() == 0)
+            return false;
+    }
+    return i == n;
+}
+
+// Stored dates and times are ISO texts: "2012-04-01", "2012-04-01 13:05:09.5+09".
+bool isIsoDate(const char *data, quint32 size, bool withTime)
+{
+    auto digitsAt = [data](std::initializer_list<int> at) {
+        for (int k : at) {
+            if (data[k] < '0' || data[k] > '9')
+                return false;
+        }
+        return true;
+    };
+    if (size < 10 || !digitsAt({0, 1, 2, 3, 5, 6, 8, 9}) || data[4] != '-' || data[7] != '-')
+        return false;
+    if (!withTime || size == 10)
+        return true;
+    return size >= 19 && (data[10] == ' ' || data[10] == 'T') && digitsAt({11, 12, 14, 15, 17, 18}) && data[13] == ':'
+        && data[16] == ':';
 }
 
 bool isBooleanText(const QString &text)
@@ -25,11 +71,11 @@ bool isBooleanText(const QString &text)
 
 // A number or boolean goes in bare only when it reads as one: SQLite keeps any text in any
 // column, and such a text written bare would change the statement.
-QString plainLiteral(TFieldType type, const QString &text, const QString &dbType)
+QString plainLiteral(TFieldType type, const QString &text, RowDbKind kind)
 {
     if (type == ftBoolean && isBooleanText(text)) {
         // SQL Server's bit takes 1 and 0 only.
-        if (dbType == QLatin1String("SQLSERVER"))
+        if (kind == RowDbKind::SqlServer)
             return text == QLatin1String("True") ? QStringLiteral("1") : QStringLiteral("0");
         return text;
     }
@@ -38,17 +84,17 @@ QString plainLiteral(TFieldType type, const QString &text, const QString &dbType
 
 // Oracle's TO_DATE drops nothing; PostgreSQL's to_date drops the time of day, so a value with
 // one takes to_timestamp there; SQLite has neither and stores dates as ISO texts.
-QString dateLiteral(RowValueForm form, const QString &text, const QString &dbType)
+QString dateLiteral(RowValueForm form, const QString &text, RowDbKind kind)
 {
     const bool withTime = form == RowValueForm::DateTime || text.contains(QLatin1Char(':'));
-    if (dbType == QLatin1String("SQLITE")) {
+    if (kind == RowDbKind::Sqlite) {
         QDateTime value;
         if (!Zu_TryYMDHHMMToDateTime(text, value))
             return Zu_AddSQ(text);
         return Zu_AddSQ(value.toString(withTime ? QStringLiteral("yyyy-MM-dd HH:mm:ss") : QStringLiteral("yyyy-MM-dd")));
     }
-    const QString function = withTime && dbType == QLatin1String("POSTGRE") ? QStringLiteral("TO_TIMESTAMP")
-                                                                            : QStringLiteral("TO_DATE");
+    const QString function = withTime && kind == RowDbKind::Postgre ? QStringLiteral("TO_TIMESTAMP")
+                                                                    : QStringLiteral("TO_DATE");
     const QString mask = withTime ? QStringLiteral("'YYYY/MM/DD HH24:MI:SS'") : QStringLiteral("'YYYY/MM/DD'");
     return QLatin1Char(' ') + function + QStringLiteral("( ") + Zu_AddSQ(text) + QLatin1Char(',') + mask
         + QStringLiteral(" )");
@@ -83,41 +129,85 @@ RowValueForm RowValueFormOf(TFieldType ArgType)
     }
 }
 
-QString RowValueSql(TFieldType ArgType, const QString &ArgText, bool ArgNull, const QString &ArgDBType)
+RowDbKind RowDbKindOf(const QString &ArgDBType)
+{
+    if (ArgDBType == QLatin1String("SQLSERVER"))
+        return RowDbKind::SqlServer;
+    if (ArgDBType == QLatin1String("POSTGRE"))
+        return RowDbKind::Postgre;
+    if (ArgDBType == QLatin1String("ACCESS"))
+        return RowDbKind::Access;
+    if (ArgDBType == QLatin1String("SQLITE"))
+        return RowDbKind::Sqlite;
+    return RowDbKind::Oracle;
+}
+
+// Dates are turned into the display form here directly: the general reading goes through a
+// QDateTime in local time, a time-zone lookup per value, too slow for a script of a million rows.
+// The display formats of dates are the fixed ones, so the texts are the same.
+QString RowEditText(TFieldType ArgType, const DbCell &ArgCell)
+{
+    const RowValueForm form = RowValueFormOf(ArgType);
+    const bool withTime = ArgType != ftDate;
+    if (ArgCell.null || (form != RowValueForm::Date && form != RowValueForm::DateTime)
+        || !isIsoDate(ArgCell.data, ArgCell.size, withTime)
+        || FormatSettings.ShortDateFormat != QLatin1String("yyyy/MM/dd")
+        || FormatSettings.LongTimeFormat != QLatin1String("hh:mm:ss"))
+        return DbDisplayText(ArgType, ArgCell);
+    char text[19];
+    std::memcpy(text, ArgCell.data, 19 <= ArgCell.size ? 19 : 10);
+    text[4] = text[7] = '/';
+    text[10] = ' ';
+    const bool midnight = ArgCell.size < 19 || std::memcmp(text + 11, "00:00:00", 8) == 0;
+    return QString::fromLatin1(text, withTime && !midnight ? 19 : 10);
+}
+
+QString RowValueSql(TFieldType ArgType, const QString &ArgText, bool ArgNull, RowDbKind ArgKind)
 {
     const RowValueForm form = RowValueFormOf(ArgType);
     if (ArgNull || (ArgText.isEmpty() && form != RowValueForm::Text))
         return kNull;
     switch (form) {
     case RowValueForm::Text: return Zu_AddSQ(ArgText);
-    case RowValueForm::Plain: return plainLiteral(ArgType, ArgText, ArgDBType);
+    case RowValueForm::Plain: return plainLiteral(ArgType, ArgText, ArgKind);
     case RowValueForm::Date:
-    case RowValueForm::DateTime: return dateLiteral(form, ArgText, ArgDBType);
+    case RowValueForm::DateTime: return dateLiteral(form, ArgText, ArgKind);
     }
     return kNull;
 }
 
-QString RowColumnSql(const QString &ArgName, const QString &ArgDBType)
+QString RowColumnSql(const QString &ArgName, RowDbKind ArgKind)
 {
     static const QRegularExpression plain(QStringLiteral("^[\\p{L}_][\\p{L}\\p{N}_]*$"));
     // PostgreSQL folds bare names to lower case, Oracle to upper case.
-    const bool folds = (ArgDBType == QLatin1String("POSTGRE") && ArgName != ArgName.toLower())
-        || (ArgDBType == QLatin1String("ORACLE") && ArgName != ArgName.toUpper());
+    const bool folds = (ArgKind == RowDbKind::Postgre && ArgName != ArgName.toLower())
+        || (ArgKind == RowDbKind::Oracle && ArgName != ArgName.toUpper());
     return plain.match(ArgName).hasMatch() && !folds ? ArgName : Zu_AddDQ(ArgName);
 }
 
 QString RowInsertLine(const QString &ArgTable, const QStringList &ArgColumns, const QStringList &ArgValues,
                       bool ArgSkipNull)
 {
-    QStringList columns, values;
-    for (int i = 0; i < ArgColumns.size(); ++i) {
-        if (ArgSkipNull && ArgValues[i] == kNull)
-            continue;
-        columns << ArgColumns[i];
-        values << ArgValues[i];
-    }
-    return QStringLiteral("INSERT INTO ") + ArgTable + QStringLiteral(" ( ") + columns.join(QLatin1Char(','))
-        + QStringLiteral(" ) VALUES (") + values.join(QLatin1Char(',')) + QStringLiteral(");");
+    auto listed = [&](qsizetype i) { return !ArgSkipNull || ArgValues[i] != kNull; };
+    auto join = [&](QString &line, const QStringList &items) {
+        bool first = true;
+        for (qsizetype i = 0; i < items.size(); ++i) {
+            if (!listed(i))
+                continue;
+            if (!first)
+                line += QLatin1Char(',');
+            line += items[i];
+            first = false;
+        }
+    };
+    QString line;
+    line.reserve(64 + ArgTable.size() + ArgColumns.size() * 24);
+    line += QStringLiteral("INSERT INTO ") + ArgTable + QStringLiteral(" ( ");
+    join(line, ArgColumns);
+    line += QStringLiteral(" ) VALUES (");
+    join(line, ArgValues);
+    line += QStringLiteral(");");
+    return line;
 }
 
 QString RowUpdateLine(const QString &ArgTable, const QStringList &ArgNames, const QStringList &ArgValues, int ArgKey)

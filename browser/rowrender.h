@@ -2,6 +2,7 @@
 // Rows of the open data set as INSERT and UPDATE statements, comma-separated text and
 // tab-separated copies: each value rendered for the connected database kind, and the script
 // files written in parts.
+#include "dbaccess/db_rowstore.h"
 #include "dbaccess/zu_fieldtype.h"
 
 #include <QString>
@@ -12,14 +13,21 @@
 enum class RowValueForm { Text, Date, DateTime, Plain };
 RowValueForm RowValueFormOf(TFieldType ArgType);
 
-// One value as a literal for the database kind ("ORACLE", "SQLSERVER", "POSTGRE", "ACCESS",
-// "SQLITE"), from the field's edit text. A database null and an empty date or number are "NULL";
-// an empty text is an empty literal. Dates take Oracle's TO_DATE form (TO_TIMESTAMP for the time
-// of day on PostgreSQL), ISO texts on SQLite.
-QString RowValueSql(TFieldType ArgType, const QString &ArgText, bool ArgNull, const QString &ArgDBType);
+// The database kinds whose literals differ, from the kind texts "ORACLE", "SQLSERVER", "POSTGRE",
+// "ACCESS" and "SQLITE" (anything else is written as for Oracle).
+enum class RowDbKind { Oracle, SqlServer, Postgre, Access, Sqlite };
+RowDbKind RowDbKindOf(const QString &ArgDBType);
+
+// The edit text of a stored value, as the field shows it.
+QString RowEditText(TFieldType ArgType, const DbCell &ArgCell);
+
+// One value as a literal for the database kind, from the field's edit text. A database null and an
+// empty date or number are "NULL"; an empty text is an empty literal. Dates take Oracle's TO_DATE
+// form (TO_TIMESTAMP for the time of day on PostgreSQL), ISO texts on SQLite.
+QString RowValueSql(TFieldType ArgType, const QString &ArgText, bool ArgNull, RowDbKind ArgKind);
 
 // A column name in a statement: bare when the database reads it back unchanged, else in double quotes.
-QString RowColumnSql(const QString &ArgName, const QString &ArgDBType);
+QString RowColumnSql(const QString &ArgName, RowDbKind ArgKind);
 
 // "INSERT INTO t ( a,b ) VALUES (1,'x');" over the columns; ArgSkipNull leaves out the NULL values.
 QString RowInsertLine(const QString &ArgTable, const QStringList &ArgColumns, const QStringList &ArgValues,

@@ -2,6 +2,8 @@
 // the writing of script files and the typed values of workbook cells.
 #include "browser/rowrender.h"
 #include "common/zu_codepage.h"
+#include "common/zu_init.h"
+#include "dbaccess/db_types.h"
 
 #include <QDateTime>
 #include <QTemporaryDir>
@@ -11,6 +13,8 @@ class TestRowRender : public QObject {
     Q_OBJECT
 
 private slots:
+    void initTestCase() { FormatSettings = Zu_DefaultFormatSettings(); }
+
     void values_data()
     {
         QTest::addColumn<int>("type");
@@ -62,7 +66,33 @@ private slots:
         QFETCH(bool, null);
         QFETCH(QString, kind);
         QFETCH(QString, expected);
-        QCOMPARE(RowValueSql(static_cast<TFieldType>(type), text, null, kind), expected);
+        QCOMPARE(RowValueSql(static_cast<TFieldType>(type), text, null, RowDbKindOf(kind)), expected);
+    }
+
+    // Stored dates become the texts the fields show.
+    void editTexts_data()
+    {
+        QTest::addColumn<int>("type");
+        QTest::addColumn<QByteArray>("stored");
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("date") << int(ftDate) << QByteArray("2001-02-03") << "2001/02/03";
+        QTest::newRow("date of a date and time") << int(ftDate) << QByteArray("2001-02-03 04:05:06") << "2001/02/03";
+        QTest::newRow("midnight") << int(ftDateTime) << QByteArray("2001-02-03 00:00:00") << "2001/02/03";
+        QTest::newRow("date only") << int(ftDateTime) << QByteArray("2001-02-03") << "2001/02/03";
+        QTest::newRow("time of day") << int(ftDateTime) << QByteArray("2001-02-03 04:05:06") << "2001/02/03 04:05:06";
+        QTest::newRow("fraction and zone") << int(ftDateTime) << QByteArray("2001-02-03 04:05:06.5+09") << "2001/02/03 04:05:06";
+        QTest::newRow("T between") << int(ftDateTime) << QByteArray("2001-02-03T04:05:06") << "2001/02/03 04:05:06";
+        QTest::newRow("no date") << int(ftDate) << QByteArray("infinity") << "infinity";
+        QTest::newRow("number") << int(ftInteger) << QByteArray("42") << "42";
+    }
+    void editTexts()
+    {
+        QFETCH(int, type);
+        QFETCH(QByteArray, stored);
+        QFETCH(QString, expected);
+        const DbCell cell{stored.constData(), static_cast<quint32>(stored.size()), false};
+        QCOMPARE(RowEditText(static_cast<TFieldType>(type), cell), expected);
+        QCOMPARE(RowEditText(static_cast<TFieldType>(type), cell), DbDisplayText(static_cast<TFieldType>(type), cell));
     }
 
     void columnNames_data()
@@ -82,16 +112,16 @@ private slots:
         QFETCH(QString, name);
         QFETCH(QString, kind);
         QFETCH(QString, expected);
-        QCOMPARE(RowColumnSql(name, kind), expected);
+        QCOMPARE(RowColumnSql(name, RowDbKindOf(kind)), expected);
     }
 
     // The row NAME O'Hara, AGE empty, BORN 2001/02/03 as each generator writes it.
     void lines()
     {
         const QStringList names = {"NAME", "AGE", "BORN"};
-        const QStringList values = {RowValueSql(ftString, "O'Hara", false, "ORACLE"),
-                                    RowValueSql(ftInteger, "", true, "ORACLE"),
-                                    RowValueSql(ftDate, "2001/02/03", false, "ORACLE")};
+        const QStringList values = {RowValueSql(ftString, "O'Hara", false, RowDbKind::Oracle),
+                                    RowValueSql(ftInteger, "", true, RowDbKind::Oracle),
+                                    RowValueSql(ftDate, "2001/02/03", false, RowDbKind::Oracle)};
         QCOMPARE(RowInsertLine("EMP", names, values, true),
                  QStringLiteral("INSERT INTO EMP ( NAME,BORN ) VALUES ('O''Hara', TO_DATE( '2001/02/03','YYYY/MM/DD' ));"));
         QCOMPARE(RowInsertLine("EMP", names, values, false),
