@@ -32,9 +32,9 @@ namespace {
 
 // Rows per script file; the first file also takes the row that passes the limit.
 constexpr qint64 CnsPartRows = 10000;
-// Window messages are let through every this many rows: often enough for painting and the abort
-// button, seldom enough to cost nothing beside the rendering.
-constexpr qint64 CnsEventRows = 128;
+// Window messages are let through every this many rows (a few milliseconds of work): often enough
+// for painting and the abort button, seldom enough to cost nothing beside the rendering.
+constexpr qint64 CnsEventRows = 1024;
 // "Clip Copy(&P)" copies at most this many rows.
 constexpr qint64 CnsClipRows = 20000;
 
@@ -230,7 +230,7 @@ void TFormMain::BitBtnMkSqlClick(QWidget *Sender)
         }
         const QString table = KComboBoxTblNames->Text().section(QLatin1Char(','), 0, 0);
         const QString total = knownTotal(*dataset);
-        const bool skipNull = CheckBoxNull->isChecked();
+        const RowInsertWriter inserts(table, columns, CheckBoxNull->isChecked());
         QStringList lines;
         if (script == Script::Text)
             lines << RowQuotedJoin(labels, QStringLiteral(","));
@@ -248,7 +248,7 @@ void TFormMain::BitBtnMkSqlClick(QWidget *Sender)
                 values << RowValueSql(types[i], RowEditText(types[i], cell), cell.null, kind);
             }
             switch (script) {
-            case Script::Insert: lines << RowInsertLine(table, columns, values, skipNull); break;
+            case Script::Insert: lines << inserts.Line(values); break;
             case Script::Update: lines << RowUpdateLine(table, names, values, key); break;
             case Script::Text: lines << values.join(QLatin1Char(',')); break;
             }

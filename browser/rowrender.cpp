@@ -9,7 +9,9 @@
 #include <QDateTime>
 #include <QRegularExpression>
 #include <QSaveFile>
+#include <QStringBuilder>
 
+#include <algorithm>
 #include <cstring>
 
 namespace {
@@ -69,6 +71,23 @@ bool isBooleanText(const QString &text)
     return text == QLatin1String("True") || text == QLatin1String("False");
 }
 
+// The text in single quotes with inner ones doubled, as Zu_AddSQ writes it, but built in one piece:
+// a script renders millions of values.
+QString singleQuoted(QStringView text)
+{
+    QString out;
+    out.reserve(text.size() + 2);
+    out += QLatin1Char('\'');
+    qsizetype from = 0;
+    for (qsizetype at; (at = text.indexOf(QLatin1Char('\''), from)) >= 0; from = at + 1) {
+        out += text.mid(from, at + 1 - from);
+        out += QLatin1Char('\'');
+    }
+    out += text.mid(from);
+    out += QLatin1Char('\'');
+    return out;
+}
+
 // A number or boolean goes in bare only when it reads as one: SQLite keeps any text in any
 // column, and such a text written bare would change the statement.
 QString plainLiteral(TFieldType type, const QString &text, RowDbKind kind)
@@ -79,7 +98,7 @@ QString plainLiteral(TFieldType type, const QString &text, RowDbKind kind)
             return text == QLatin1String("True") ? QStringLiteral("1") : QStringLiteral("0");
         return text;
     }
-    return isPlainNumber(text) ? text : Zu_AddSQ(text);
+    return isPlainNumber(text) ? text : singleQuoted(text);
 }
 
 // Oracle's TO_DATE drops nothing; PostgreSQL's to_date drops the time of day, so a value with
@@ -90,14 +109,14 @@ QString dateLiteral(RowValueForm form, const QString &text, RowDbKind kind)
     if (kind == RowDbKind::Sqlite) {
         QDateTime value;
         if (!Zu_TryYMDHHMMToDateTime(text, value))
-            return Zu_AddSQ(text);
-        return Zu_AddSQ(value.toString(withTime ? QStringLiteral("yyyy-MM-dd HH:mm:ss") : QStringLiteral("yyyy-MM-dd")));
+            return singleQuoted(text);
+        return singleQuoted(value.toString(withTime ? QStringLiteral("yyyy-MM-dd HH:mm:ss") : QStringLiteral("yyyy-MM-dd")));
     }
     const QString function = withTime && kind == RowDbKind::Postgre ? QStringLiteral("TO_TIMESTAMP")
                                                                     : QStringLiteral("TO_DATE");
     const QString mask = withTime ? QStringLiteral("'YYYY/MM/DD HH24:MI:SS'") : QStringLiteral("'YYYY/MM/DD'");
-    return QLatin1Char(' ') + function + QStringLiteral("( ") + Zu_AddSQ(text) + QLatin1Char(',') + mask
-        + QStringLiteral(" )");
+    return QLatin1Char(' ') % function % QLatin1String("( ") % singleQuoted(text) % QLatin1Char(',') % mask
+        % QLatin1String(" )");
 }
 
 } // namespace
@@ -168,7 +187,7 @@ QString RowValueSql(TFieldType ArgType, const QString &ArgText, bool ArgNull, Ro
     if (ArgNull || (ArgText.isEmpty() && form != RowValueForm::Text))
         return kNull;
     switch (form) {
-    case RowValueForm::Text: return Zu_AddSQ(ArgText);
+    case RowValueForm::Text: return singleQuoted(ArgText);
     case RowValueForm::Plain: return plainLiteral(ArgType, ArgText, ArgKind);
     case RowValueForm::Date:
     case RowValueForm::DateTime: return dateLiteral(form, ArgText, ArgKind);
@@ -185,27 +204,39 @@ QString RowColumnSql(const QString &ArgName, RowDbKind ArgKind)
     return plain.match(ArgName).hasMatch() && !folds ? ArgName : Zu_AddDQ(ArgName);
 }
 
-QString RowInsertLine(const QString &ArgTable, const QStringList &ArgColumns, const QStringList &ArgValues,
-                      bool ArgSkipNull)
+RowInsertWriter::RowInsertWriter(const QString &ArgTable, const QStringList &ArgColumns, bool ArgSkipNull)
+    : FTable(ArgTable), FColumns(ArgColumns), FSkipNull(ArgSkipNull),
+      FHead(QStringLiteral("INSERT INTO ") + ArgTable + QStringLiteral(" ( ") + ArgColumns.join(QLatin1Char(','))
+            + QStringLiteral(" ) VALUES ("))
 {
-    auto listed = [&](qsizetype i) { return !ArgSkipNull || ArgValues[i] != kNull; };
-    auto join = [&](QString &line, const QStringList &items) {
-        bool first = true;
-        for (qsizetype i = 0; i < items.size(); ++i) {
-            if (!listed(i))
-                continue;
-            if (!first)
-                line += QLatin1Char(',');
-            line += items[i];
-            first = false;
-        }
-    };
+}
+
+QString RowInsertWriter::Line(const QStringList &ArgValues) const
+{
+    const bool leavesOut = FSkipNull && ArgValues.contains(kNull);
+    qsizetype size = FHead.size() + 2;
+    for (const QString &value : ArgValues)
+        size += value.size() + 1;
     QString line;
-    line.reserve(64 + ArgTable.size() + ArgColumns.size() * 24);
-    line += QStringLiteral("INSERT INTO ") + ArgTable + QStringLiteral(" ( ");
-    join(line, ArgColumns);
-    line += QStringLiteral(" ) VALUES (");
-    join(line, ArgValues);
+    line.reserve(size);
+    if (leavesOut) {
+        QStringList columns, values;
+        for (qsizetype i = 0; i < ArgValues.size(); ++i) {
+            if (ArgValues[i] != kNull) {
+                columns << FColumns[i];
+                values << ArgValues[i];
+            }
+        }
+        line += QStringLiteral("INSERT INTO ") + FTable + QStringLiteral(" ( ") + columns.join(QLatin1Char(','))
+            + QStringLiteral(" ) VALUES (") + values.join(QLatin1Char(','));
+    } else {
+        line += FHead;
+        for (qsizetype i = 0; i < ArgValues.size(); ++i) {
+            if (i > 0)
+                line += QLatin1Char(',');
+            line += ArgValues[i];
+        }
+    }
     line += QStringLiteral(");");
     return line;
 }
@@ -243,9 +274,23 @@ bool RowSaveLines(const QString &ArgFile, const QStringList &ArgLines, QString &
         ArgError = file.errorString();
         return false;
     }
-    const QString crlf = QStringLiteral("\r\n");
+    // Plain ASCII is the same in code page 932; only other lines need the conversion.
+    qsizetype size = 0;
     for (const QString &line : ArgLines)
-        file.write(CodePage932Encode(line + crlf));
+        size += line.size() + 2;
+    QByteArray bytes;
+    bytes.reserve(size);
+    for (const QString &line : ArgLines) {
+        if (std::all_of(line.cbegin(), line.cend(), [](QChar c) { return c.unicode() < 0x80; })) {
+            const qsizetype at = bytes.size();
+            bytes.resize(at + line.size());
+            std::transform(line.cbegin(), line.cend(), bytes.begin() + at, [](QChar c) { return static_cast<char>(c.unicode()); });
+        } else {
+            bytes += CodePage932Encode(line);
+        }
+        bytes += "\r\n";
+    }
+    file.write(bytes);
     if (!file.commit()) {
         ArgError = file.errorString();
         return false;

@@ -29,9 +29,19 @@ QString RowValueSql(TFieldType ArgType, const QString &ArgText, bool ArgNull, Ro
 // A column name in a statement: bare when the database reads it back unchanged, else in double quotes.
 QString RowColumnSql(const QString &ArgName, RowDbKind ArgKind);
 
-// "INSERT INTO t ( a,b ) VALUES (1,'x');" over the columns; ArgSkipNull leaves out the NULL values.
-QString RowInsertLine(const QString &ArgTable, const QStringList &ArgColumns, const QStringList &ArgValues,
-                      bool ArgSkipNull);
+// "INSERT INTO t ( a,b ) VALUES (1,'x');" lines over the columns; ArgSkipNull leaves out the NULL
+// values. The head of a line that leaves nothing out is made once.
+class RowInsertWriter {
+public:
+    RowInsertWriter(const QString &ArgTable, const QStringList &ArgColumns, bool ArgSkipNull);
+    QString Line(const QStringList &ArgValues) const;
+
+private:
+    QString FTable;
+    QStringList FColumns;
+    bool FSkipNull;
+    QString FHead;
+};
 // "UPDATE t SET "a" = 1,"b" = 'x' WHERE "k" = 2;" with column ArgKey as the condition; the
 // names are quoted as they stand. ArgKey must be a column's position.
 QString RowUpdateLine(const QString &ArgTable, const QStringList &ArgNames, const QStringList &ArgValues,

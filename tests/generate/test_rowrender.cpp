@@ -122,9 +122,9 @@ private slots:
         const QStringList values = {RowValueSql(ftString, "O'Hara", false, RowDbKind::Oracle),
                                     RowValueSql(ftInteger, "", true, RowDbKind::Oracle),
                                     RowValueSql(ftDate, "2001/02/03", false, RowDbKind::Oracle)};
-        QCOMPARE(RowInsertLine("EMP", names, values, true),
+        QCOMPARE(RowInsertWriter("EMP", names, true).Line(values),
                  QStringLiteral("INSERT INTO EMP ( NAME,BORN ) VALUES ('O''Hara', TO_DATE( '2001/02/03','YYYY/MM/DD' ));"));
-        QCOMPARE(RowInsertLine("EMP", names, values, false),
+        QCOMPARE(RowInsertWriter("EMP", names, false).Line(values),
                  QStringLiteral("INSERT INTO EMP ( NAME,AGE,BORN ) VALUES ('O''Hara',NULL, TO_DATE( '2001/02/03','YYYY/MM/DD' ));"));
         QCOMPARE(RowUpdateLine("EMP", names, values, 0),
                  QStringLiteral("UPDATE EMP SET \"AGE\" = NULL,\"BORN\" =  TO_DATE( '2001/02/03','YYYY/MM/DD' ) WHERE \"NAME\" = 'O''Hara';"));
