@@ -72,7 +72,7 @@ public:
     }
 
     // Shows the progress and lets pending window messages through; true once the abort button is down.
-    bool aborted(qint64 ArgDone, const QString &ArgTotal)
+    bool abortPressed(qint64 ArgDone, const QString &ArgTotal)
     {
         m_form.LabelGenProgress->setText(QString::number(ArgDone) + QLatin1Char('/') + ArgTotal);
         QCoreApplication::processEvents();
@@ -239,7 +239,7 @@ void TFormMain::BitBtnMkSqlClick(QWidget *Sender)
         qint64 limit = CnsPartRows;
         bool aborted = false;
         for (;;) {
-            aborted = done % CnsEventRows == 0 && run.aborted(done, total);
+            aborted = done % CnsEventRows == 0 && run.abortPressed(done, total);
             if (aborted || !rows.next())
                 break;
             values.clear();
@@ -344,7 +344,7 @@ void TFormMain::BitBtnCopyClick()
     try {
         const QString total = knownTotal(*dataset);
         for (qint64 done = 0; done < CnsClipRows && !dataset->eof(); ++done) {
-            if (done % CnsEventRows == 0 && run.aborted(done, total))
+            if (done % CnsEventRows == 0 && run.abortPressed(done, total))
                 break;
             for (int i = 0; i < count; ++i)
                 text += Zu_AddDQ(dataset->field(i).editText()) + tab;
@@ -396,7 +396,7 @@ void TFormMain::BitBtnExcelCopyClick()
     try {
         const QString total = knownTotal(*dataset);
         for (int row = comments ? 4 : 3; !dataset->eof(); ++row) {
-            if (row % CnsEventRows == 0 && run.aborted(row, total))
+            if (row % CnsEventRows == 0 && run.abortPressed(row, total))
                 break;
             for (int i = 0; i < count; ++i) {
                 const DbField &field = dataset->field(i);
