@@ -234,6 +234,17 @@ QWidget *TFormMain::BuildTopPanel()
         recentRow->addWidget(button);
         ButtonMemo[static_cast<size_t>(n - 1)] = button;
     }
+    // The decimal buttons share the top panel, and so the exclusive group, with the connect button.
+    SpBtnDecimals = named(new TSpBtn2(panel), QStringLiteral("SpBtnDecimals"));
+    SpBtnDecimals->SetOffStr(QStringLiteral("小数桁表示0桁"));
+    SpBtnDecimals->SetOnStr(QStringLiteral("小数桁表示2桁"));
+    connect(SpBtnDecimals, &TSpBtn2::clicked, this, [this] { SpBtnDecimalsClick(SpBtnDecimals); });
+    recentRow->addWidget(SpBtnDecimals);
+    SpBtnDecimals2 = named(new TSpBtn2(panel), QStringLiteral("SpBtnDecimals2"));
+    SpBtnDecimals2->SetOffStr(QStringLiteral("小数桁表示4桁"));
+    SpBtnDecimals2->SetOnStr(QStringLiteral("小数桁表示6桁"));
+    connect(SpBtnDecimals2, &TSpBtn2::clicked, this, [this] { SpBtnDecimalsClick(SpBtnDecimals2); });
+    recentRow->addWidget(SpBtnDecimals2);
     LabelDebug = named(new QLabel(panel), QStringLiteral("LabelDebug"));
     recentRow->addWidget(LabelDebug, 1);
     rows->addLayout(recentRow);
@@ -311,16 +322,6 @@ QWidget *TFormMain::BuildColumnPanel()
     SpeedButton1 = speedButton(panel, QStringLiteral("SpeedButton1"), QStringLiteral("表示形式変更"));
     connect(SpeedButton1, &QToolButton::clicked, this, &TFormMain::SpeedButton1Click);
     buttons->addWidget(SpeedButton1);
-    SpBtnDecimals = named(new TSpBtn2(panel), QStringLiteral("SpBtnDecimals"));
-    SpBtnDecimals->SetOffStr(QStringLiteral("小数桁表示0桁"));
-    SpBtnDecimals->SetOnStr(QStringLiteral("小数桁表示2桁"));
-    connect(SpBtnDecimals, &TSpBtn2::clicked, this, [this] { SpBtnDecimalsClick(SpBtnDecimals); });
-    buttons->addWidget(SpBtnDecimals);
-    SpBtnDecimals2 = named(new TSpBtn2(panel), QStringLiteral("SpBtnDecimals2"));
-    SpBtnDecimals2->SetOffStr(QStringLiteral("小数桁表示4桁"));
-    SpBtnDecimals2->SetOnStr(QStringLiteral("小数桁表示6桁"));
-    connect(SpBtnDecimals2, &TSpBtn2::clicked, this, [this] { SpBtnDecimalsClick(SpBtnDecimals2); });
-    buttons->addWidget(SpBtnDecimals2);
     SpeedButton2 = speedButton(panel, QStringLiteral("SpeedButton2"), QString());
     SpeedButton2->setMinimumWidth(24);
     connect(SpeedButton2, &QToolButton::clicked, this, &TFormMain::SpeedButton2Click);
