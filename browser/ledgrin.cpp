@@ -2,24 +2,24 @@
 #include "browser/appicons.h"
 #include "browser/datagridmodel.h"
 #include "browser/dbgrid.h"
-#include "workbench/memofind.h"
 #include "common/zu_com09.h"
 #include "controls/editgrid.h"
 #include "controls/kcombobox.h"
 #include "controls/spbtn2.h"
-#include "dbaccess/db_dataset.h"
 #include "dbaccess/connsecret.h"
+#include "dbaccess/db_dataset.h"
 #include "dbaccess/demodb.h"
 #include "dbaccess/inputd.h"
 #include "shell/inputa.h"
 #include "workbench/fmemo.h"
+#include "workbench/memofind.h"
 
 #include <QApplication>
 #include <QCheckBox>
 #include <QCloseEvent>
-#include <QKeyEvent>
 #include <QDir>
 #include <QFileInfo>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPlainTextEdit>
