@@ -71,23 +71,6 @@ bool isBooleanText(const QString &text)
     return text == QLatin1String("True") || text == QLatin1String("False");
 }
 
-// The text in single quotes with inner ones doubled, as Zu_AddSQ writes it, but built in one piece:
-// a script renders millions of values.
-QString singleQuoted(QStringView text)
-{
-    QString out;
-    out.reserve(text.size() + 2);
-    out += QLatin1Char('\'');
-    qsizetype from = 0;
-    for (qsizetype at; (at = text.indexOf(QLatin1Char('\''), from)) >= 0; from = at + 1) {
-        out += text.mid(from, at + 1 - from);
-        out += QLatin1Char('\'');
-    }
-    out += text.mid(from);
-    out += QLatin1Char('\'');
-    return out;
-}
-
 // A number or boolean goes in bare only when it reads as one: SQLite keeps any text in any
 // column, and such a text written bare would change the statement.
 QString plainLiteral(TFieldType type, const QString &text, RowDbKind kind)
@@ -98,7 +81,7 @@ QString plainLiteral(TFieldType type, const QString &text, RowDbKind kind)
             return text == QLatin1String("True") ? QStringLiteral("1") : QStringLiteral("0");
         return text;
     }
-    return isPlainNumber(text) ? text : singleQuoted(text);
+    return isPlainNumber(text) ? text : Zu_AddSQ(text);
 }
 
 // Oracle's TO_DATE drops nothing; PostgreSQL's to_date drops the time of day, so a value with
@@ -109,13 +92,13 @@ QString dateLiteral(RowValueForm form, const QString &text, RowDbKind kind)
     if (kind == RowDbKind::Sqlite) {
         QDateTime value;
         if (!Zu_TryYMDHHMMToDateTime(text, value))
-            return singleQuoted(text);
-        return singleQuoted(value.toString(withTime ? QStringLiteral("yyyy-MM-dd HH:mm:ss") : QStringLiteral("yyyy-MM-dd")));
+            return Zu_AddSQ(text);
+        return Zu_AddSQ(value.toString(withTime ? QStringLiteral("yyyy-MM-dd HH:mm:ss") : QStringLiteral("yyyy-MM-dd")));
     }
     const QString function = withTime && kind == RowDbKind::Postgre ? QStringLiteral("TO_TIMESTAMP")
                                                                     : QStringLiteral("TO_DATE");
     const QString mask = withTime ? QStringLiteral("'YYYY/MM/DD HH24:MI:SS'") : QStringLiteral("'YYYY/MM/DD'");
-    return QLatin1Char(' ') % function % QLatin1String("( ") % singleQuoted(text) % QLatin1Char(',') % mask
+    return QLatin1Char(' ') % function % QLatin1String("( ") % Zu_AddSQ(text) % QLatin1Char(',') % mask
         % QLatin1String(" )");
 }
 
@@ -187,7 +170,7 @@ QString RowValueSql(TFieldType ArgType, const QString &ArgText, bool ArgNull, Ro
     if (ArgNull || (ArgText.isEmpty() && form != RowValueForm::Text))
         return kNull;
     switch (form) {
-    case RowValueForm::Text: return singleQuoted(ArgText);
+    case RowValueForm::Text: return Zu_AddSQ(ArgText);
     case RowValueForm::Plain: return plainLiteral(ArgType, ArgText, ArgKind);
     case RowValueForm::Date:
     case RowValueForm::DateTime: return dateLiteral(form, ArgText, ArgKind);
@@ -214,30 +197,41 @@ RowInsertWriter::RowInsertWriter(const QString &ArgTable, const QStringList &Arg
 QString RowInsertWriter::Line(const QStringList &ArgValues) const
 {
     const bool leavesOut = FSkipNull && ArgValues.contains(kNull);
-    qsizetype size = FHead.size() + 2;
-    for (const QString &value : ArgValues)
-        size += value.size() + 1;
-    QString line;
-    line.reserve(size);
-    if (leavesOut) {
-        QStringList columns, values;
-        for (qsizetype i = 0; i < ArgValues.size(); ++i) {
-            if (ArgValues[i] != kNull) {
-                columns << FColumns[i];
-                values << ArgValues[i];
+    // The pieces are gone through twice, to size the line once and then to fill it in place.
+    auto pieces = [&](auto &&put) {
+        if (leavesOut) {
+            auto kept = [&](const QStringList &texts) {
+                bool first = true;
+                for (qsizetype i = 0; i < ArgValues.size(); ++i) {
+                    if (ArgValues[i] != kNull) {
+                        if (!first)
+                            put(u",");
+                        put(texts[i]);
+                        first = false;
+                    }
+                }
+            };
+            put(u"INSERT INTO ");
+            put(FTable);
+            put(u" ( ");
+            kept(FColumns);
+            put(u" ) VALUES (");
+            kept(ArgValues);
+        } else {
+            put(FHead);
+            for (qsizetype i = 0; i < ArgValues.size(); ++i) {
+                if (i > 0)
+                    put(u",");
+                put(ArgValues[i]);
             }
         }
-        line += QStringLiteral("INSERT INTO ") + FTable + QStringLiteral(" ( ") + columns.join(QLatin1Char(','))
-            + QStringLiteral(" ) VALUES (") + values.join(QLatin1Char(','));
-    } else {
-        line += FHead;
-        for (qsizetype i = 0; i < ArgValues.size(); ++i) {
-            if (i > 0)
-                line += QLatin1Char(',');
-            line += ArgValues[i];
-        }
-    }
-    line += QStringLiteral(");");
+        put(u");");
+    };
+    qsizetype size = 0;
+    pieces([&size](QStringView piece) { size += piece.size(); });
+    QString line(size, Qt::Uninitialized);
+    QChar *at = line.data();
+    pieces([&at](QStringView piece) { at = std::copy(piece.begin(), piece.end(), at); });
     return line;
 }
 

@@ -1,12 +1,22 @@
 #include "common/zu_quote.h"
 
+#include <algorithm>
+
 namespace {
 
+// Sized once and filled in place: scripts quote millions of values.
 QString enclose(const QString &text, QChar quote)
 {
-    QString doubled = text;
-    doubled.replace(quote, QString(2, quote));
-    return quote + doubled + quote;
+    QString out(text.size() + std::count(text.cbegin(), text.cend(), quote) + 2, Qt::Uninitialized);
+    QChar *at = out.data();
+    *at++ = quote;
+    for (QChar c : text) {
+        *at++ = c;
+        if (c == quote)
+            *at++ = quote;
+    }
+    *at = quote;
+    return out;
 }
 
 } // namespace
