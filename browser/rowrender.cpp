@@ -275,11 +275,16 @@ bool RowSaveLines(const QString &ArgFile, const QStringList &ArgLines, QString &
     QByteArray bytes;
     bytes.reserve(size);
     for (const QString &line : ArgLines) {
-        if (std::all_of(line.cbegin(), line.cend(), [](QChar c) { return c.unicode() < 0x80; })) {
-            const qsizetype at = bytes.size();
-            bytes.resize(at + line.size());
-            std::transform(line.cbegin(), line.cend(), bytes.begin() + at, [](QChar c) { return static_cast<char>(c.unicode()); });
-        } else {
+        // Copied as bytes in one pass; a line that turns out not to be ASCII is converted instead.
+        const qsizetype at = bytes.size();
+        bytes.resize(at + line.size());
+        char16_t high = 0;
+        std::transform(line.cbegin(), line.cend(), bytes.begin() + at, [&high](QChar c) {
+            high |= c.unicode();
+            return static_cast<char>(c.unicode());
+        });
+        if (high >= 0x80) {
+            bytes.truncate(at);
             bytes += CodePage932Encode(line);
         }
         bytes += "\r\n";
