@@ -14,7 +14,7 @@
 namespace {
 
 // Presses the button with `text` on the next modal message box, waiting for the box to open.
-void answerNextBox(const QString &text, int triesLeft = 200)
+void answerNextBox(const QString &text, int triesLeft = 1000)
 {
     QTimer::singleShot(10, [text, triesLeft] {
         auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
