@@ -3,6 +3,7 @@
 // the clipboard and workbook copies, and the Oracle drop script against a scripted stand-in.
 #include "../dbaccess/dbtest_support.h"
 #include "../dbaccess/scripted_backend.h"
+#include "../mainwindow/windowtest_support.h"
 #include "browser/datagridmodel.h"
 #include "browser/dbgrid.h"
 #include "browser/ledgrin.h"
@@ -91,22 +92,13 @@ private:
 
     void connectTo(const QString &conn)
     {
-        main->SpBtn2Active->SetDown(false);
-        main->SpBtn2ActiveClick();
-        main->ComboConnect->clear();
-        main->ComboConnect->addItem(GetDSUn(MaskConnectPassword(conn)), conn);
-        main->ComboConnect->SetItemIndex(0);
-        main->SpBtn2Active->SetDown(true);
-        main->SpBtn2ActiveClick();
+        windowtest::connectTo(*main, conn);
         QVERIFY(DMInput->ADOConnection1.connected());
     }
 
     [[nodiscard]] bool openTable(const QString &name)
     {
-        main->CheckBoxQuery->setChecked(false);
-        main->KComboBoxTblNames->SetItemIndex(-1);
-        main->KComboBoxTblNames->SetText(name);
-        const QStringList boxes = dbtest::catchMessageBoxes([&] { main->ButtonOpenClick(main->ButtonOpen); });
+        const QStringList boxes = dbtest::catchMessageBoxes([&] { windowtest::openTable(*main, name); });
         if (!boxes.isEmpty())
             qWarning() << boxes;
         return main->ADOTable1->active();

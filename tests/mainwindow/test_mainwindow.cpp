@@ -1,6 +1,7 @@
 // The main window as a user walks it: connect, list tables, open in table and query mode, edit and
 // write a row, delete, search, the recent-table buttons, on a SQLite file and on PostgreSQL.
 #include "../dbaccess/dbtest_support.h"
+#include "windowtest_support.h"
 #include "browser/datagridmodel.h"
 #include "browser/dbgrid.h"
 #include "browser/ledgrin.h"
@@ -35,13 +36,7 @@ private:
     // Chooses a connection string and connects as the connect button does.
     void connectTo(const QString &conn)
     {
-        main->SpBtn2Active->SetDown(false);
-        main->SpBtn2ActiveClick();
-        main->ComboConnect->clear();
-        main->ComboConnect->addItem(GetDSUn(MaskConnectPassword(conn)), conn);
-        main->ComboConnect->SetItemIndex(0);
-        main->SpBtn2Active->SetDown(true);
-        main->SpBtn2ActiveClick();
+        windowtest::connectTo(*main, conn);
     }
 
     QStringList tableNames() const
@@ -54,10 +49,7 @@ private:
 
     void openTable(const QString &name)
     {
-        main->CheckBoxQuery->setChecked(false);
-        main->KComboBoxTblNames->SetItemIndex(-1);
-        main->KComboBoxTblNames->SetText(name);
-        main->ButtonOpenClick(main->ButtonOpen);
+        windowtest::openTable(*main, name);
     }
 
     void openQuery(const QString &page)
