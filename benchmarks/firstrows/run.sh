@@ -5,8 +5,7 @@
 set -euo pipefail
 bench=$1 sqlite_file=$2
 rows=1000000
-export PGPASSWORD=$LEDGRIN_PG_PASSWORD
-pg=(psql -h "$LEDGRIN_PG_HOST" -p "$LEDGRIN_PG_PORT" -U "$LEDGRIN_PG_USER" -d "$LEDGRIN_PG_DB" -v ON_ERROR_STOP=1 -q)
+source "$(dirname "$0")/../lib.sh"
 columns="n AS id, n * 7 AS qty, n * 1.25 AS price, 'code ' || n AS code, 'a longer text for row ' || n AS note"
 
 if [ "$("${pg[@]}" -At -c "SELECT to_regclass('bench_first') IS NOT NULL")" != t ]; then
@@ -24,16 +23,6 @@ if [ ! -f "$sqlite_file" ]; then
       datetime('2020-01-01', '+' || n || ' seconds'), n % 2 = 0, CASE WHEN n % 10 = 0 THEN NULL ELSE n END FROM s;"
 fi
 
-measure() { # label command...
-  local label=$1 out
-  shift
-  echo "== $label"
-  out=$(mktemp)
-  /usr/bin/time -v -o "$out" "$@"
-  grep -E "Elapsed|Maximum resident" "$out"
-  rm -f "$out"
-}
-pg_ado="Provider=PostgreSQL;Data Source=$LEDGRIN_PG_HOST:$LEDGRIN_PG_PORT;Location=$LEDGRIN_PG_DB;User ID=$LEDGRIN_PG_USER;Password=$LEDGRIN_PG_PASSWORD"
 measure "grid, PostgreSQL: first rows" "$bench" "$pg_ado" bench_first
 measure "grid, PostgreSQL: first rows, then every row (navigator last)" "$bench" "$pg_ado" bench_first all
 measure "psql -At, every row to /dev/null" "${pg[@]}" -At -c "SELECT * FROM bench_first" -o /dev/null

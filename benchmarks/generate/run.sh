@@ -4,8 +4,7 @@
 #   run.sh BENCH_BINARY OUT_DIR        (PostgreSQL from LEDGRIN_PG_HOST/PORT/USER/PASSWORD/DB)
 set -euo pipefail
 bench=$1 out_dir=$2
-export PGPASSWORD=$LEDGRIN_PG_PASSWORD
-pg=(psql -h "$LEDGRIN_PG_HOST" -p "$LEDGRIN_PG_PORT" -U "$LEDGRIN_PG_USER" -d "$LEDGRIN_PG_DB" -v ON_ERROR_STOP=1 -q)
+source "$(dirname "$0")/../lib.sh"
 
 for rows in 100000 1000000; do
   table=bench_gen_$rows
@@ -20,21 +19,11 @@ for rows in 100000 1000000; do
   fi
 done
 
-measure() { # label command...
-  local label=$1 out
-  shift
-  echo "== $label"
-  out=$(mktemp)
-  /usr/bin/time -v -o "$out" "$@"
-  grep -E "Elapsed|User time|System time|Maximum resident" "$out"
-  rm -f "$out"
-}
-ado="Provider=PostgreSQL;Data Source=$LEDGRIN_PG_HOST:$LEDGRIN_PG_PORT;Location=$LEDGRIN_PG_DB;User ID=$LEDGRIN_PG_USER;Password=$LEDGRIN_PG_PASSWORD"
 mkdir -p "$out_dir"
 for rows in 100000 1000000; do
   table=bench_gen_$rows
   rm -f "$out_dir/$table.sql"*
-  measure "Insert文作成, $rows rows" "$bench" "$ado" "$table" "$out_dir/$table.sql"
+  measure "Insert文作成, $rows rows" "$bench" "$pg_ado" "$table" "$out_dir/$table.sql"
   measure "pg_dump --data-only --inserts, $rows rows" pg_dump -h "$LEDGRIN_PG_HOST" -p "$LEDGRIN_PG_PORT" \
     -U "$LEDGRIN_PG_USER" -d "$LEDGRIN_PG_DB" --data-only --inserts -t "$table" -f "$out_dir/$table.dump.sql"
   echo "   script: $(ls "$out_dir/$table.sql"* | wc -l) files, $(cat "$out_dir/$table.sql"* | wc -c) bytes;" \
