@@ -175,10 +175,10 @@ std::optional<QString> commentOf(const TFormMain &ArgForm, DbDataset &ArgDataset
     return ArgForm.EditGrid1->Cells(column, TFormMain::CnsGyoComm);
 }
 
-bool saveLines(TFormMain &ArgForm, const QString &ArgFile, const QStringList &ArgLines)
+bool saveText(TFormMain &ArgForm, const QString &ArgFile, std::string_view ArgText)
 {
     QString error;
-    if (RowSaveLines(ArgFile, ArgLines, error))
+    if (RowSaveText(ArgFile, ArgText, error))
         return true;
     Zu_ErrMsg(QStringLiteral("*E:ファイルに書き込めません(") + ArgFile + QStringLiteral(") ") + error, ArgForm.StatusBar1, 0);
     return false;
@@ -231,10 +231,13 @@ void TFormMain::BitBtnMkSqlClick(QWidget *Sender)
         const QString table = KComboBoxTblNames->Text().section(QLatin1Char(','), 0, 0);
         const QString total = knownTotal(*dataset);
         const RowInsertWriter inserts(table, columns, CheckBoxNull->isChecked());
-        QStringList lines;
+        const RowUpdateWriter updates(table, names, script == Script::Update ? key : 0);
+        // A part is built as UTF-8 lines in one buffer, kept from part to part.
+        std::string lines;
         if (script == Script::Text)
-            lines << RowQuotedJoin(labels, QStringLiteral(","));
-        QStringList values;
+            lines += RowQuotedJoin(labels, QStringLiteral(",")).toStdString() + "\r\n";
+        RowLiterals values;
+        std::string hold;
         qint64 done = 0;
         qint64 limit = CnsPartRows;
         bool aborted = false;
@@ -242,19 +245,20 @@ void TFormMain::BitBtnMkSqlClick(QWidget *Sender)
             aborted = done % CnsEventRows == 0 && run.abortPressed(done, total);
             if (aborted || !rows.next())
                 break;
-            values.clear();
+            values.Clear();
             for (int i = 0; i < count; ++i) {
                 const DbCell cell = rows.cell(i);
-                values << RowValueSql(types[i], RowEditText(types[i], cell), cell.null, kind);
+                values.Append(types[i], RowEditText(types[i], cell, hold), cell.null, kind);
             }
             switch (script) {
-            case Script::Insert: lines << inserts.Line(values); break;
-            case Script::Update: lines << RowUpdateLine(table, names, values, key); break;
-            case Script::Text: lines << values.join(QLatin1Char(',')); break;
+            case Script::Insert: inserts.AppendLine(lines, values); break;
+            case Script::Update: updates.AppendLine(lines, values); break;
+            case Script::Text: values.AppendJoined(lines, ','); break;
             }
+            lines += "\r\n";
             ++done;
             if (done > limit) {
-                if (!saveLines(*this, RowPartFileName(file, static_cast<int>(limit / CnsPartRows)), lines))
+                if (!saveText(*this, RowPartFileName(file, static_cast<int>(limit / CnsPartRows)), lines))
                     return;
                 lines.clear();
                 limit += CnsPartRows;
@@ -262,7 +266,7 @@ void TFormMain::BitBtnMkSqlClick(QWidget *Sender)
         }
         LabelGenProgress->setText(QString::number(done) + QLatin1Char('/') + (aborted ? total : QString::number(done)));
         ADOQuery1->close();
-        saveLines(*this, RowPartFileName(file, static_cast<int>(limit / CnsPartRows)), lines);
+        saveText(*this, RowPartFileName(file, static_cast<int>(limit / CnsPartRows)), lines);
     } catch (const DbError &e) {
         QMessageBox::critical(this, QString(), e.message());
     }
@@ -299,7 +303,7 @@ void TFormMain::SpeedButton3Click()
         {QStringLiteral("VIEW"), QStringLiteral("DROP VIEW %1;")},
     };
     BindGrid(nullptr);
-    QStringList lines;
+    std::string lines;
     try {
         ADOQuery1->setConnection(&DMInput->ADOConnection1);
         ADOQuery1->setSql(sql);
@@ -311,7 +315,7 @@ void TFormMain::SpeedButton3Click()
                 continue;
             const QString drop = drops.value(ADOQuery1->fieldByName(QStringLiteral("OBJECT_TYPE")).asString());
             if (!drop.isEmpty())
-                lines << drop.arg(name);
+                lines += drop.arg(name).toStdString() + "\r\n";
         }
         ADOQuery1->close();
     } catch (const DbError &e) {
@@ -319,7 +323,7 @@ void TFormMain::SpeedButton3Click()
         QMessageBox::critical(this, QString(), e.message());
         return;
     }
-    saveLines(*this, file, lines);
+    saveText(*this, file, lines);
 }
 
 void TFormMain::BitBtnCopyClick()

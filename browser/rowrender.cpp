@@ -11,36 +11,35 @@
 #include <QSaveFile>
 #include <QStringBuilder>
 
-#include <algorithm>
 #include <cstring>
 
 namespace {
 
-const QString kNull = QStringLiteral("NULL");
+constexpr std::string_view kNull = "NULL";
 
 // A number as SQL reads it: sign, digits with one optional point, an optional exponent.
-bool isPlainNumber(const QString &text)
+bool isPlainNumber(std::string_view text)
 {
-    const qsizetype n = text.size();
-    qsizetype i = 0;
+    const std::size_t n = text.size();
+    std::size_t i = 0;
     auto digits = [&] {
         const qsizetype from = i;
-        while (i < n && text[i] >= QLatin1Char('0') && text[i] <= QLatin1Char('9'))
+        while (i < n && text[i] >= '0' && text[i] <= '9')
             ++i;
         return i - from;
     };
-    if (i < n && (text[i] == QLatin1Char('+') || text[i] == QLatin1Char('-')))
+    if (i < n && (text[i] == '+' || text[i] == '-'))
         ++i;
     qsizetype mantissa = digits();
-    if (i < n && text[i] == QLatin1Char('.')) {
+    if (i < n && text[i] == '.') {
         ++i;
         mantissa += digits();
     }
     if (mantissa == 0)
         return false;
-    if (i < n && (text[i] == QLatin1Char('e') || text[i] == QLatin1Char('E'))) {
+    if (i < n && (text[i] == 'e' || text[i] == 'E')) {
         ++i;
-        if (i < n && (text[i] == QLatin1Char('+') || text[i] == QLatin1Char('-')))
+        if (i < n && (text[i] == '+' || text[i] == '-'))
             ++i;
         if (digits() == 0)
             return false;
@@ -66,40 +65,58 @@ bool isIsoDate(const char *data, quint32 size, bool withTime)
         && data[16] == ':';
 }
 
-bool isBooleanText(const QString &text)
+bool isBooleanText(std::string_view text)
 {
-    return text == QLatin1String("True") || text == QLatin1String("False");
+    return text == "True" || text == "False";
+}
+
+// The text in single quotes, inner ones doubled. A quote byte is never part of a longer UTF-8
+// character, so the bytes can be copied between the quotes.
+void appendQuoted(std::string &out, std::string_view text)
+{
+    out += '\'';
+    for (std::size_t quote; (quote = text.find('\'')) != text.npos; text.remove_prefix(quote + 1)) {
+        out.append(text.substr(0, quote + 1));
+        out += '\'';
+    }
+    out.append(text);
+    out += '\'';
 }
 
 // A number or boolean goes in bare only when it reads as one: SQLite keeps any text in any
 // column, and such a text written bare would change the statement.
-QString plainLiteral(TFieldType type, const QString &text, RowDbKind kind)
+void appendPlain(std::string &out, TFieldType type, std::string_view text, RowDbKind kind)
 {
     if (type == ftBoolean && isBooleanText(text)) {
         // SQL Server's bit takes 1 and 0 only.
         if (kind == RowDbKind::SqlServer)
-            return text == QLatin1String("True") ? QStringLiteral("1") : QStringLiteral("0");
-        return text;
+            out += text == "True" ? '1' : '0';
+        else
+            out += text;
+    } else if (isPlainNumber(text)) {
+        out += text;
+    } else {
+        appendQuoted(out, text);
     }
-    return isPlainNumber(text) ? text : Zu_AddSQ(text);
 }
 
 // Oracle's TO_DATE drops nothing; PostgreSQL's to_date drops the time of day, so a value with
 // one takes to_timestamp there; SQLite has neither and stores dates as ISO texts.
-QString dateLiteral(RowValueForm form, const QString &text, RowDbKind kind)
+void appendDate(std::string &out, RowValueForm form, std::string_view text, RowDbKind kind)
 {
-    const bool withTime = form == RowValueForm::DateTime || text.contains(QLatin1Char(':'));
+    const bool withTime = form == RowValueForm::DateTime || text.find(':') != text.npos;
     if (kind == RowDbKind::Sqlite) {
         QDateTime value;
-        if (!Zu_TryYMDHHMMToDateTime(text, value))
-            return Zu_AddSQ(text);
-        return Zu_AddSQ(value.toString(withTime ? QStringLiteral("yyyy-MM-dd HH:mm:ss") : QStringLiteral("yyyy-MM-dd")));
+        if (!Zu_TryYMDHHMMToDateTime(QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())), value))
+            appendQuoted(out, text);
+        else
+            appendQuoted(out, value.toString(withTime ? QStringLiteral("yyyy-MM-dd HH:mm:ss") : QStringLiteral("yyyy-MM-dd"))
+                                  .toStdString());
+        return;
     }
-    const QString function = withTime && kind == RowDbKind::Postgre ? QStringLiteral("TO_TIMESTAMP")
-                                                                    : QStringLiteral("TO_DATE");
-    const QString mask = withTime ? QStringLiteral("'YYYY/MM/DD HH24:MI:SS'") : QStringLiteral("'YYYY/MM/DD'");
-    return QLatin1Char(' ') % function % QLatin1String("( ") % Zu_AddSQ(text) % QLatin1Char(',') % mask
-        % QLatin1String(" )");
+    out += withTime && kind == RowDbKind::Postgre ? " TO_TIMESTAMP( " : " TO_DATE( ";
+    appendQuoted(out, text);
+    out += withTime ? ",'YYYY/MM/DD HH24:MI:SS' )" : ",'YYYY/MM/DD' )";
 }
 
 } // namespace
@@ -147,35 +164,47 @@ RowDbKind RowDbKindOf(const QString &ArgDBType)
 // Dates are turned into the display form here directly: the general reading goes through a
 // QDateTime in local time, a time-zone lookup per value, too slow for a script of a million rows.
 // The display formats of dates are the fixed ones, so the texts are the same.
-QString RowEditText(TFieldType ArgType, const DbCell &ArgCell)
+std::string_view RowEditText(TFieldType ArgType, const DbCell &ArgCell, std::string &ArgHold)
 {
+    const std::string_view stored(ArgCell.data, ArgCell.size);
+    if (ArgCell.null)
+        return {};
+    if (ArgType == ftBoolean) {
+        const char *shown = DbBooleanText(QByteArrayView(ArgCell.data, ArgCell.size));
+        return shown ? std::string_view(shown) : stored;
+    }
     const RowValueForm form = RowValueFormOf(ArgType);
+    if (ArgType != ftTime && form != RowValueForm::Date && form != RowValueForm::DateTime)
+        return stored;
     const bool withTime = ArgType != ftDate;
-    if (ArgCell.null || (form != RowValueForm::Date && form != RowValueForm::DateTime)
-        || !isIsoDate(ArgCell.data, ArgCell.size, withTime)
+    if (ArgType == ftTime || !isIsoDate(ArgCell.data, ArgCell.size, withTime)
         || FormatSettings.ShortDateFormat != QLatin1String("yyyy/MM/dd")
-        || FormatSettings.LongTimeFormat != QLatin1String("hh:mm:ss"))
-        return DbDisplayText(ArgType, ArgCell);
-    char text[19];
-    std::memcpy(text, ArgCell.data, 19 <= ArgCell.size ? 19 : 10);
-    text[4] = text[7] = '/';
-    text[10] = ' ';
-    const bool midnight = ArgCell.size < 19 || std::memcmp(text + 11, "00:00:00", 8) == 0;
-    return QString::fromLatin1(text, withTime && !midnight ? 19 : 10);
+        || FormatSettings.LongTimeFormat != QLatin1String("hh:mm:ss")) {
+        ArgHold = DbDisplayText(ArgType, ArgCell).toStdString();
+        return ArgHold;
+    }
+    const bool midnight = ArgCell.size < 19 || std::memcmp(ArgCell.data + 11, "00:00:00", 8) == 0;
+    ArgHold.assign(ArgCell.data, withTime && !midnight ? 19 : 10);
+    ArgHold[4] = ArgHold[7] = '/';
+    if (ArgHold.size() > 10)
+        ArgHold[10] = ' ';
+    return ArgHold;
 }
 
-QString RowValueSql(TFieldType ArgType, const QString &ArgText, bool ArgNull, RowDbKind ArgKind)
+void RowAppendValueSql(std::string &ArgOut, TFieldType ArgType, std::string_view ArgText, bool ArgNull,
+                       RowDbKind ArgKind)
 {
     const RowValueForm form = RowValueFormOf(ArgType);
-    if (ArgNull || (ArgText.isEmpty() && form != RowValueForm::Text))
-        return kNull;
-    switch (form) {
-    case RowValueForm::Text: return Zu_AddSQ(ArgText);
-    case RowValueForm::Plain: return plainLiteral(ArgType, ArgText, ArgKind);
-    case RowValueForm::Date:
-    case RowValueForm::DateTime: return dateLiteral(form, ArgText, ArgKind);
+    if (ArgNull || (ArgText.empty() && form != RowValueForm::Text)) {
+        ArgOut += kNull;
+        return;
     }
-    return kNull;
+    switch (form) {
+    case RowValueForm::Text: appendQuoted(ArgOut, ArgText); break;
+    case RowValueForm::Plain: appendPlain(ArgOut, ArgType, ArgText, ArgKind); break;
+    case RowValueForm::Date:
+    case RowValueForm::DateTime: appendDate(ArgOut, form, ArgText, ArgKind); break;
+    }
 }
 
 QString RowColumnSql(const QString &ArgName, RowDbKind ArgKind)
@@ -187,64 +216,100 @@ QString RowColumnSql(const QString &ArgName, RowDbKind ArgKind)
     return plain.match(ArgName).hasMatch() && !folds ? ArgName : Zu_AddDQ(ArgName);
 }
 
-RowInsertWriter::RowInsertWriter(const QString &ArgTable, const QStringList &ArgColumns, bool ArgSkipNull)
-    : FTable(ArgTable), FColumns(ArgColumns), FSkipNull(ArgSkipNull),
-      FHead(QStringLiteral("INSERT INTO ") + ArgTable + QStringLiteral(" ( ") + ArgColumns.join(QLatin1Char(','))
-            + QStringLiteral(" ) VALUES ("))
+void RowLiterals::Clear()
 {
+    FBytes.clear();
+    FEnds.clear();
 }
 
-QString RowInsertWriter::Line(const QStringList &ArgValues) const
+void RowLiterals::Append(TFieldType ArgType, std::string_view ArgText, bool ArgNull, RowDbKind ArgKind)
 {
-    const bool leavesOut = FSkipNull && ArgValues.contains(kNull);
-    // The pieces are gone through twice, to size the line once and then to fill it in place.
-    auto pieces = [&](auto &&put) {
-        if (leavesOut) {
-            auto kept = [&](const QStringList &texts) {
-                bool first = true;
-                for (qsizetype i = 0; i < ArgValues.size(); ++i) {
-                    if (ArgValues[i] != kNull) {
-                        if (!first)
-                            put(u",");
-                        put(texts[i]);
-                        first = false;
-                    }
-                }
-            };
-            put(u"INSERT INTO ");
-            put(FTable);
-            put(u" ( ");
-            kept(FColumns);
-            put(u" ) VALUES (");
-            kept(ArgValues);
-        } else {
-            put(FHead);
-            for (qsizetype i = 0; i < ArgValues.size(); ++i) {
-                if (i > 0)
-                    put(u",");
-                put(ArgValues[i]);
-            }
-        }
-        put(u");");
-    };
-    qsizetype size = 0;
-    pieces([&size](QStringView piece) { size += piece.size(); });
-    QString line(size, Qt::Uninitialized);
-    QChar *at = line.data();
-    pieces([&at](QStringView piece) { at = std::copy(piece.begin(), piece.end(), at); });
-    return line;
+    RowAppendValueSql(FBytes, ArgType, ArgText, ArgNull, ArgKind);
+    FEnds.push_back(FBytes.size());
 }
 
-QString RowUpdateLine(const QString &ArgTable, const QStringList &ArgNames, const QStringList &ArgValues, int ArgKey)
+std::string_view RowLiterals::operator[](std::size_t ArgIndex) const
 {
-    auto pair = [&](int i) { return Zu_AddDQ(ArgNames[i]) + QStringLiteral(" = ") + ArgValues[i]; };
-    QStringList sets;
-    for (int i = 0; i < ArgNames.size(); ++i) {
-        if (i != ArgKey)
-            sets << pair(i);
+    const std::size_t from = ArgIndex == 0 ? 0 : FEnds[ArgIndex - 1];
+    return std::string_view(FBytes).substr(from, FEnds[ArgIndex] - from);
+}
+
+bool RowLiterals::IsNull(std::size_t ArgIndex) const
+{
+    return (*this)[ArgIndex] == kNull;
+}
+
+void RowLiterals::AppendJoined(std::string &ArgOut, char ArgSep) const
+{
+    for (std::size_t i = 0; i < Count(); ++i) {
+        if (i > 0)
+            ArgOut += ArgSep;
+        ArgOut += (*this)[i];
     }
-    return QStringLiteral("UPDATE ") + ArgTable + QStringLiteral(" SET ") + sets.join(QLatin1Char(','))
-        + QStringLiteral(" WHERE ") + pair(ArgKey) + QLatin1Char(';');
+}
+
+RowInsertWriter::RowInsertWriter(const QString &ArgTable, const QStringList &ArgColumns, bool ArgSkipNull)
+    : FTable(ArgTable.toStdString()), FSkipNull(ArgSkipNull),
+      FHead(QString("INSERT INTO " + ArgTable + " ( " + ArgColumns.join(QLatin1Char(',')) + " ) VALUES (").toStdString())
+{
+    for (const QString &column : ArgColumns)
+        FColumns.push_back(column.toStdString());
+}
+
+void RowInsertWriter::AppendLine(std::string &ArgOut, const RowLiterals &ArgValues) const
+{
+    bool leavesOut = false;
+    for (std::size_t i = 0; FSkipNull && !leavesOut && i < ArgValues.Count(); ++i)
+        leavesOut = ArgValues.IsNull(i);
+    if (!leavesOut) {
+        ArgOut += FHead;
+        ArgValues.AppendJoined(ArgOut, ',');
+    } else {
+        auto kept = [&](auto &&text) {
+            bool first = true;
+            for (std::size_t i = 0; i < ArgValues.Count(); ++i) {
+                if (!ArgValues.IsNull(i)) {
+                    if (!first)
+                        ArgOut += ',';
+                    ArgOut += text(i);
+                    first = false;
+                }
+            }
+        };
+        ArgOut += "INSERT INTO ";
+        ArgOut += FTable;
+        ArgOut += " ( ";
+        kept([this](std::size_t i) { return std::string_view(FColumns[i]); });
+        ArgOut += " ) VALUES (";
+        kept([&ArgValues](std::size_t i) { return ArgValues[i]; });
+    }
+    ArgOut += ");";
+}
+
+RowUpdateWriter::RowUpdateWriter(const QString &ArgTable, const QStringList &ArgNames, int ArgKey)
+    : FHead(QString("UPDATE " + ArgTable + " SET ").toStdString()), FKey(static_cast<std::size_t>(ArgKey))
+{
+    for (const QString &name : ArgNames)
+        FNames.push_back(QString(Zu_AddDQ(name) + " = ").toStdString());
+}
+
+void RowUpdateWriter::AppendLine(std::string &ArgOut, const RowLiterals &ArgValues) const
+{
+    ArgOut += FHead;
+    bool first = true;
+    for (std::size_t i = 0; i < FNames.size(); ++i) {
+        if (i == FKey)
+            continue;
+        if (!first)
+            ArgOut += ',';
+        ArgOut += FNames[i];
+        ArgOut += ArgValues[i];
+        first = false;
+    }
+    ArgOut += " WHERE ";
+    ArgOut += FNames[FKey];
+    ArgOut += ArgValues[FKey];
+    ArgOut += ';';
 }
 
 QString RowQuotedJoin(const QStringList &ArgTexts, const QString &ArgSep)
@@ -261,35 +326,22 @@ QString RowPartFileName(const QString &ArgFile, int ArgPart)
     return ArgPart <= 1 ? ArgFile : ArgFile + QString::number(ArgPart);
 }
 
-bool RowSaveLines(const QString &ArgFile, const QStringList &ArgLines, QString &ArgError)
+bool RowSaveText(const QString &ArgFile, std::string_view ArgText, QString &ArgError)
 {
     QSaveFile file(ArgFile);
     if (!file.open(QIODevice::WriteOnly)) {
         ArgError = file.errorString();
         return false;
     }
-    // Plain ASCII is the same in code page 932; only other lines need the conversion.
-    qsizetype size = 0;
-    for (const QString &line : ArgLines)
-        size += line.size() + 2;
-    QByteArray bytes;
-    bytes.reserve(size);
-    for (const QString &line : ArgLines) {
-        // Copied as bytes in one pass; a line that turns out not to be ASCII is converted instead.
-        const qsizetype at = bytes.size();
-        bytes.resize(at + line.size());
-        char16_t high = 0;
-        std::transform(line.cbegin(), line.cend(), bytes.begin() + at, [&high](QChar c) {
-            high |= c.unicode();
-            return static_cast<char>(c.unicode());
-        });
-        if (high >= 0x80) {
-            bytes.truncate(at);
-            bytes += CodePage932Encode(line);
-        }
-        bytes += "\r\n";
-    }
-    file.write(bytes);
+    // Plain ASCII is the same in code page 932; only other text needs the conversion.
+    unsigned char high = 0;
+    for (const char c : ArgText)
+        high |= static_cast<unsigned char>(c);
+    const qsizetype size = static_cast<qsizetype>(ArgText.size());
+    if (high < 0x80)
+        file.write(ArgText.data(), size);
+    else
+        file.write(CodePage932Encode(QString::fromUtf8(ArgText.data(), size)));
     if (!file.commit()) {
         ArgError = file.errorString();
         return false;
@@ -305,9 +357,10 @@ QVariant RowCellValue(TFieldType ArgType, const QString &ArgText, bool ArgNull)
     case RowValueForm::Text:
         return ArgText;
     case RowValueForm::Plain: {
-        if (ArgType == ftBoolean && isBooleanText(ArgText))
-            return ArgText == QLatin1String("True");
-        if (!isPlainNumber(ArgText))
+        const std::string text = ArgText.toStdString();
+        if (ArgType == ftBoolean && isBooleanText(text))
+            return text == "True";
+        if (!isPlainNumber(text))
             return ArgText;
         bool integral = false;
         const qlonglong integer = ArgText.toLongLong(&integral);

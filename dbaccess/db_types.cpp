@@ -146,13 +146,23 @@ QString DbDisplayText(TFieldType type, const DbCell &cell)
         return value.isValid() ? value.toString(FormatSettings.LongTimeFormat) : text;
     }
     if (type == ftBoolean) {
-        const QString t = text.toLower();
-        if (t == QLatin1String("t") || t == QLatin1String("true") || t == QLatin1String("1"))
-            return QStringLiteral("True");
-        if (t == QLatin1String("f") || t == QLatin1String("false") || t == QLatin1String("0"))
-            return QStringLiteral("False");
+        if (const char *shown = DbBooleanText(QByteArrayView(cell.data, cell.size)))
+            return QString::fromLatin1(shown);
     }
     return text;
+}
+
+const char *DbBooleanText(QByteArrayView stored)
+{
+    for (const char *yes : {"t", "true", "1"}) {
+        if (stored.compare(yes, Qt::CaseInsensitive) == 0)
+            return "True";
+    }
+    for (const char *no : {"f", "false", "0"}) {
+        if (stored.compare(no, Qt::CaseInsensitive) == 0)
+            return "False";
+    }
+    return nullptr;
 }
 
 QByteArray DbStorageText(TFieldType type, const QString &text)

@@ -5,6 +5,7 @@
 #include "dbaccess/zu_fieldtype.h"
 
 #include <QByteArray>
+#include <QByteArrayView>
 #include <QString>
 
 struct DbTypeFacts {
@@ -23,6 +24,9 @@ bool DbIsBinaryType(TFieldType type);
 // The text of a stored value as a field shows it (AsString): dates and times in the process-wide
 // formats, booleans as True/False; empty for null.
 QString DbDisplayText(TFieldType type, const DbCell &cell);
+// "True" or "False" for a stored boolean ("t", "true", "1", "f", "false", "0" without regard to
+// case); null for any other text, which is shown as it is.
+const char *DbBooleanText(QByteArrayView stored);
 // A text typed for a field, made into what the database stores: dates in the display formats or in
 // ISO form become ISO text, booleans 1/0; anything else passes unchanged.
 QByteArray DbStorageText(TFieldType type, const QString &text);

@@ -9,6 +9,17 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+namespace {
+
+QString valueSql(TFieldType type, const QString &text, bool null, RowDbKind kind)
+{
+    std::string out;
+    RowAppendValueSql(out, type, text.toStdString(), null, kind);
+    return QString::fromStdString(out);
+}
+
+} // namespace
+
 class TestRowRender : public QObject {
     Q_OBJECT
 
@@ -66,7 +77,7 @@ private slots:
         QFETCH(bool, null);
         QFETCH(QString, kind);
         QFETCH(QString, expected);
-        QCOMPARE(RowValueSql(static_cast<TFieldType>(type), text, null, RowDbKindOf(kind)), expected);
+        QCOMPARE(valueSql(static_cast<TFieldType>(type), text, null, RowDbKindOf(kind)), expected);
     }
 
     // Stored dates become the texts the fields show.
@@ -84,6 +95,11 @@ private slots:
         QTest::newRow("T between") << int(ftDateTime) << QByteArray("2001-02-03T04:05:06") << "2001/02/03 04:05:06";
         QTest::newRow("no date") << int(ftDate) << QByteArray("infinity") << "infinity";
         QTest::newRow("number") << int(ftInteger) << QByteArray("42") << "42";
+        QTest::newRow("boolean") << int(ftBoolean) << QByteArray("t") << "True";
+        QTest::newRow("boolean as a number") << int(ftBoolean) << QByteArray("0") << "False";
+        QTest::newRow("no boolean") << int(ftBoolean) << QByteArray("yes") << "yes";
+        QTest::newRow("time") << int(ftTime) << QByteArray("13:05:09.25") << "13:05:09";
+        QTest::newRow("japanese text") << int(ftString) << QByteArray("社員 'A'") << "社員 'A'";
     }
     void editTexts()
     {
@@ -91,8 +107,11 @@ private slots:
         QFETCH(QByteArray, stored);
         QFETCH(QString, expected);
         const DbCell cell{stored.constData(), static_cast<quint32>(stored.size()), false};
-        QCOMPARE(RowEditText(static_cast<TFieldType>(type), cell), expected);
-        QCOMPARE(RowEditText(static_cast<TFieldType>(type), cell), DbDisplayText(static_cast<TFieldType>(type), cell));
+        std::string hold;
+        const std::string_view edit = RowEditText(static_cast<TFieldType>(type), cell, hold);
+        const QString text = QString::fromUtf8(edit.data(), static_cast<qsizetype>(edit.size()));
+        QCOMPARE(text, expected);
+        QCOMPARE(text, DbDisplayText(static_cast<TFieldType>(type), cell));
     }
 
     void columnNames_data()
@@ -119,19 +138,34 @@ private slots:
     void lines()
     {
         const QStringList names = {"NAME", "AGE", "BORN"};
-        const QStringList values = {RowValueSql(ftString, "O'Hara", false, RowDbKind::Oracle),
-                                    RowValueSql(ftInteger, "", true, RowDbKind::Oracle),
-                                    RowValueSql(ftDate, "2001/02/03", false, RowDbKind::Oracle)};
-        QCOMPARE(RowInsertWriter("EMP", names, true).Line(values),
-                 QStringLiteral("INSERT INTO EMP ( NAME,BORN ) VALUES ('O''Hara', TO_DATE( '2001/02/03','YYYY/MM/DD' ));"));
-        QCOMPARE(RowInsertWriter("EMP", names, false).Line(values),
-                 QStringLiteral("INSERT INTO EMP ( NAME,AGE,BORN ) VALUES ('O''Hara',NULL, TO_DATE( '2001/02/03','YYYY/MM/DD' ));"));
-        QCOMPARE(RowUpdateLine("EMP", names, values, 0),
-                 QStringLiteral("UPDATE EMP SET \"AGE\" = NULL,\"BORN\" =  TO_DATE( '2001/02/03','YYYY/MM/DD' ) WHERE \"NAME\" = 'O''Hara';"));
-        QCOMPARE(RowUpdateLine("EMP", names, values, 1),
-                 QStringLiteral("UPDATE EMP SET \"NAME\" = 'O''Hara',\"BORN\" =  TO_DATE( '2001/02/03','YYYY/MM/DD' ) WHERE \"AGE\" = NULL;"));
+        RowLiterals values;
+        values.Append(ftString, "O'Hara", false, RowDbKind::Oracle);
+        values.Append(ftInteger, "", true, RowDbKind::Oracle);
+        values.Append(ftDate, "2001/02/03", false, RowDbKind::Oracle);
+        auto line = [&values](const auto &writer) {
+            std::string out("previous line\r\n");
+            writer.AppendLine(out, values);
+            return QString::fromStdString(out);
+        };
+        QCOMPARE(line(RowInsertWriter("EMP", names, true)),
+                 QStringLiteral("previous line\r\nINSERT INTO EMP ( NAME,BORN ) VALUES ('O''Hara', TO_DATE( '2001/02/03','YYYY/MM/DD' ));"));
+        QCOMPARE(line(RowInsertWriter("EMP", names, false)),
+                 QStringLiteral("previous line\r\nINSERT INTO EMP ( NAME,AGE,BORN ) VALUES ('O''Hara',NULL, TO_DATE( '2001/02/03','YYYY/MM/DD' ));"));
+        QCOMPARE(line(RowUpdateWriter("EMP", names, 0)),
+                 QStringLiteral("previous line\r\nUPDATE EMP SET \"AGE\" = NULL,\"BORN\" =  TO_DATE( '2001/02/03','YYYY/MM/DD' ) WHERE \"NAME\" = 'O''Hara';"));
+        QCOMPARE(line(RowUpdateWriter("EMP", names, 1)),
+                 QStringLiteral("previous line\r\nUPDATE EMP SET \"NAME\" = 'O''Hara',\"BORN\" =  TO_DATE( '2001/02/03','YYYY/MM/DD' ) WHERE \"AGE\" = NULL;"));
         QCOMPARE(RowQuotedJoin(names, ","), QStringLiteral("\"NAME\",\"AGE\",\"BORN\""));
-        QCOMPARE(values.join(','), QStringLiteral("'O''Hara',NULL, TO_DATE( '2001/02/03','YYYY/MM/DD' )"));
+        std::string joined;
+        values.AppendJoined(joined, ',');
+        QCOMPARE(QByteArray::fromStdString(joined), QByteArray("'O''Hara',NULL, TO_DATE( '2001/02/03','YYYY/MM/DD' )"));
+        // A text that reads NULL is quoted, so only the database null is left out.
+        values.Clear();
+        values.Append(ftString, "NULL", false, RowDbKind::Oracle);
+        values.Append(ftInteger, "7", false, RowDbKind::Oracle);
+        values.Append(ftDate, "", false, RowDbKind::Oracle);
+        QCOMPARE(line(RowInsertWriter("EMP", names, true)),
+                 QStringLiteral("previous line\r\nINSERT INTO EMP ( NAME,AGE ) VALUES ('NULL',7);"));
     }
 
     void partFilesAndSaving()
@@ -141,13 +175,16 @@ private slots:
         QTemporaryDir dir;
         const QString path = dir.filePath("out.sql");
         QString error;
-        QVERIFY(RowSaveLines(path, {"first line", "二行目 ✓"}, error));
-        QVERIFY(RowSaveLines(path, {"'表'"}, error));
+        QVERIFY(RowSaveText(path, "first line\r\n", error));
         QFile file(path);
         QVERIFY(file.open(QIODevice::ReadOnly));
-        // Replaced, not appended; code page 932 with CR LF.
-        QCOMPARE(file.readAll(), CodePage932Encode("'表'") + "\r\n");
-        QVERIFY(!RowSaveLines(dir.filePath("no/such/folder/out.sql"), {"x"}, error));
+        QCOMPARE(file.readAll(), QByteArray("first line\r\n"));
+        file.close();
+        // Replaced, not appended; code page 932, a character it lacks as "?".
+        QVERIFY(RowSaveText(path, QString("'表' ✓\r\n").toStdString(), error));
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        QCOMPARE(file.readAll(), CodePage932Encode("'表' ?") + "\r\n");
+        QVERIFY(!RowSaveText(dir.filePath("no/such/folder/out.sql"), "x\r\n", error));
         QVERIFY(!error.isEmpty());
     }
 
