@@ -9,8 +9,6 @@
 #include "controls/kcombobox.h"
 #include "controls/spbtn2.h"
 #include "dbaccess/db_dataset.h"
-#include "dbaccess/db_sqlparams.h"
-#include "dbaccess/db_types.h"
 #include "dbaccess/inputd.h"
 #include "spreadsheet/zu_exceladv2.h"
 
@@ -100,27 +98,8 @@ private:
 // written within the memory of one chunk, and the rows the grid holds stay as they are.
 class RowStream {
 public:
-    explicit RowStream(DbDataset &ArgDataset)
+    explicit RowStream(DbDataset &ArgDataset) : m_cursor(ArgDataset.openReader())
     {
-        DbConnection *connection = ArgDataset.connection();
-        if (!connection)
-            throw DbError(DbError::Ado, QStringLiteral("接続が指定されていません"));
-        DbBackend &db = connection->backend();
-        QString sql;
-        std::vector<DbValue> params;
-        if (ArgDataset.kind() == DbDataset::Table) {
-            sql = QStringLiteral("SELECT * FROM ") + ArgDataset.tableName();
-        } else {
-            const DbSqlWithParams rewritten = DbRewriteParams(ArgDataset.sqlText(), db.numberedPlaceholders());
-            sql = rewritten.sql;
-            for (int index : rewritten.binds) {
-                DbParam &param = ArgDataset.param(index);
-                params.push_back({param.dataType(),
-                                  param.isNull() ? QByteArray() : DbStorageText(param.dataType(), param.asString()),
-                                  param.isNull()});
-            }
-        }
-        m_cursor = db.open(sql, params, ArgDataset.maxRecords());
         m_store.reset(static_cast<int>(m_cursor->columns().size()));
     }
 

@@ -189,6 +189,14 @@ qint64 DbDataset::execSql()
 void DbDataset::open()
 {
     close();
+    std::unique_ptr<DbCursor> cursor = openReader();
+    const QString postTable = m_kind == Table ? m_tableName : cursor->baseTable();
+    openCursor(std::move(cursor));
+    m_postTable = postTable;
+}
+
+std::unique_ptr<DbCursor> DbDataset::openReader()
+{
     DbBackend &db = backend();
     QString text;
     std::vector<DbValue> values;
@@ -203,10 +211,7 @@ void DbDataset::open()
     }
     if (text.trimmed().isEmpty())
         throw DbError(DbError::Ado, QStringLiteral("SQL文がありません"));
-    std::unique_ptr<DbCursor> cursor = db.open(text, values, m_maxRecords);
-    const QString postTable = m_kind == Table ? m_tableName : cursor->baseTable();
-    openCursor(std::move(cursor));
-    m_postTable = postTable;
+    return db.open(text, values, m_maxRecords);
 }
 
 void DbDataset::openCursor(std::unique_ptr<DbCursor> cursor)

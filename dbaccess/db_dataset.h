@@ -112,6 +112,9 @@ public:
     qint64 maxRecords() const { return m_maxRecords; }
 
     void open();
+    // A cursor of its own over what open() reads, from the first row; the data set's rows stay as
+    // they are. Readers of every row once (the script generators) go through it.
+    std::unique_ptr<DbCursor> openReader();
     // Opens on a result made elsewhere (a schema listing, rows at hand); not for posting.
     void openCursor(std::unique_ptr<DbCursor> cursor);
     void close();
