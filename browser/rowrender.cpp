@@ -9,7 +9,6 @@
 #include <QDateTime>
 #include <QRegularExpression>
 #include <QSaveFile>
-#include <QStringBuilder>
 
 #include <cstring>
 
@@ -23,14 +22,14 @@ bool isPlainNumber(std::string_view text)
     const std::size_t n = text.size();
     std::size_t i = 0;
     auto digits = [&] {
-        const qsizetype from = i;
+        const std::size_t from = i;
         while (i < n && text[i] >= '0' && text[i] <= '9')
             ++i;
         return i - from;
     };
     if (i < n && (text[i] == '+' || text[i] == '-'))
         ++i;
-    qsizetype mantissa = digits();
+    std::size_t mantissa = digits();
     if (i < n && text[i] == '.') {
         ++i;
         mantissa += digits();
@@ -250,7 +249,7 @@ void RowLiterals::AppendJoined(std::string &ArgOut, char ArgSep) const
 
 RowInsertWriter::RowInsertWriter(const QString &ArgTable, const QStringList &ArgColumns, bool ArgSkipNull)
     : FTable(ArgTable.toStdString()), FSkipNull(ArgSkipNull),
-      FHead(QString("INSERT INTO " + ArgTable + " ( " + ArgColumns.join(QLatin1Char(',')) + " ) VALUES (").toStdString())
+      FHead(("INSERT INTO " + ArgTable + " ( " + ArgColumns.join(QLatin1Char(',')) + " ) VALUES (").toStdString())
 {
     for (const QString &column : ArgColumns)
         FColumns.push_back(column.toStdString());
@@ -287,10 +286,10 @@ void RowInsertWriter::AppendLine(std::string &ArgOut, const RowLiterals &ArgValu
 }
 
 RowUpdateWriter::RowUpdateWriter(const QString &ArgTable, const QStringList &ArgNames, int ArgKey)
-    : FHead(QString("UPDATE " + ArgTable + " SET ").toStdString()), FKey(static_cast<std::size_t>(ArgKey))
+    : FHead(("UPDATE " + ArgTable + " SET ").toStdString()), FKey(static_cast<std::size_t>(ArgKey))
 {
     for (const QString &name : ArgNames)
-        FNames.push_back(QString(Zu_AddDQ(name) + " = ").toStdString());
+        FNames.push_back((Zu_AddDQ(name) + " = ").toStdString());
 }
 
 void RowUpdateWriter::AppendLine(std::string &ArgOut, const RowLiterals &ArgValues) const
