@@ -4,10 +4,10 @@
 #include "common/zu_dates.h"
 #include "common/zu_init.h"
 #include "common/zu_quote.h"
+#include "dbaccess/db_sqlname.h"
 #include "dbaccess/db_types.h"
 
 #include <QDateTime>
-#include <QRegularExpression>
 #include <QSaveFile>
 
 #include <cstring>
@@ -208,11 +208,9 @@ void RowAppendValueSql(std::string &ArgOut, TFieldType ArgType, std::string_view
 
 QString RowColumnSql(const QString &ArgName, RowDbKind ArgKind)
 {
-    static const QRegularExpression plain(QStringLiteral("^[\\p{L}_][\\p{L}\\p{N}_]*$"));
-    // PostgreSQL folds bare names to lower case, Oracle to upper case.
-    const bool folds = (ArgKind == RowDbKind::Postgre && ArgName != ArgName.toLower())
-        || (ArgKind == RowDbKind::Oracle && ArgName != ArgName.toUpper());
-    return plain.match(ArgName).hasMatch() && !folds ? ArgName : Zu_AddDQ(ArgName);
+    return DbSqlName(ArgName, ArgKind == RowDbKind::Postgre ? DbNameCase::Lower
+                              : ArgKind == RowDbKind::Oracle ? DbNameCase::Upper
+                                                             : DbNameCase::Any);
 }
 
 void RowLiterals::Clear()
