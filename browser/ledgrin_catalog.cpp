@@ -1,5 +1,6 @@
 // The table catalog: the table selector, its clipboard copy and the table-information hand-over.
 #include "browser/ledgrin.h"
+#include "browser/tablename.h"
 #include "common/zu_com09.h"
 #include "controls/commatext.h"
 #include "controls/editgrid.h"
@@ -20,10 +21,13 @@ namespace {
 // The catalog statements, by kind. Tables without a comment are listed too: the comment
 // conditions belong to the join.
 const QString CnsOracleTables = QStringLiteral("SELECT TABLE_NAME,COMMENTS  FROM USER_TAB_COMMENTS  ORDER BY TABLE_NAME");
+// A table that the search path does not find comes with its schema, so that it can be opened.
 const QString CnsPostgresTables = QStringLiteral(
-    "SELECT psut.relname AS TABLE_NAME, pd.description AS COMMENTS FROM pg_stat_user_tables psut "
+    "SELECT psut.relname AS TABLE_NAME, pd.description AS COMMENTS, CASE WHEN "
+    "pg_catalog.pg_table_is_visible(psut.relid) THEN NULL ELSE psut.schemaname END AS TABLE_SCHEMA "
+    "FROM pg_stat_user_tables psut "
     "LEFT JOIN pg_description pd on psut.relid = pd.objoid AND pd.classoid = 'pg_class'::regclass "
-    "AND pd.objsubid = 0 ORDER BY psut.relname");
+    "AND pd.objsubid = 0 ORDER BY psut.relname, psut.schemaname");
 const QString CnsSqlServerTables = QStringLiteral(
     "SELECT CAST( TABLE_NAME AS NVARCHAR(128)) AS TABLE_NAME,CAST(TABLE_CATALOG AS VARCHAR(10)) AS CATALOG,"
     "CAST('TABLE' AS VARCHAR(5)) AS TYPE FROM INFORMATION_SCHEMA.TABLES WHERE TABLE_TYPE = 'BASE TABLE' "
@@ -67,10 +71,16 @@ bool TFormMain::GetTableNames(TKComboBox *ArgConnectCombo, TKComboBox *ArgTables
             QMessageBox::information(this, QString(), QStringLiteral("表名抽出で原因不明のエラー発生"));
             return false;
         }
+        const DbField *schemaField = query.findField(QStringLiteral("TABLE_SCHEMA"));
         for (query.first(); !query.eof(); query.next()) {
             const QString name = query.fieldByName(QStringLiteral("TABLE_NAME")).asString();
-            if (!name.contains(QLatin1Char('$')))
-                ArgTablesCombo->addItem(tableEntry(name, query.fieldByName(secondField).asString()));
+            if (name.contains(QLatin1Char('$')))
+                continue;
+            const QString schema = schemaField ? schemaField->asString() : QString();
+            const QString listed = schema.isEmpty() ? name : schema + QLatin1Char('.') + name;
+            ArgTablesCombo->addItem(tableEntry(listed, query.fieldByName(secondField).asString()));
+            if (!schema.isEmpty())
+                ArgTablesCombo->setItemData(ArgTablesCombo->count() - 1, schema, CnsTableSchemaRole);
         }
         query.close();
         ArgTablesCombo->SetItemIndex(ArgTablesCombo->count() > 0 ? 0 : -1);
@@ -129,8 +139,11 @@ void TFormMain::KComboBoxTblNamesKeyPress()
 {
     CheckBoxQuery->setChecked(false);
     const QString typed = KComboBoxTblNames->Text();
-    const QString name = CommaTextSplit(typed).value(0);
-    KComboBoxTblNames->SetItemIndexByKeyValue(name);
+    // A name that is not listed stays in the selector for the open to use.
+    const int row = SelectorTableRow(KComboBoxTblNames, TypedTableName(typed), GComWrkDBType);
+    KComboBoxTblNames->SetItemIndex(row);
+    if (row < 0)
+        KComboBoxTblNames->SetText(typed);
     ButtonOpenClick(KComboBoxTblNames);
 }
 

@@ -5,6 +5,7 @@
 #include "workbench/memofind.h"
 #include "browser/ledgrin.h"
 #include "browser/statementpage.h"
+#include "browser/tablename.h"
 #include "common/zu_com09.h"
 #include "controls/commatext.h"
 #include "controls/kcombobox.h"
@@ -67,14 +68,17 @@ void TFormMain::ShowWorkbench(bool ArgCopySelectors)
     ShowModalHidden(FormMemo);
 }
 
+// The chosen entry's name is taken whole (blanks, commas and dots are part of it); a typed text
+// that differs stands instead and is matched to the listed names.
 QString TFormMain::TableNameForOpen() const
 {
     QString name = KComboBoxTblNames->GetText2A();
-    const QString typed = CommaTextSplit(KComboBoxTblNames->Text()).value(0);
+    const QString typed = TypedTableName(KComboBoxTblNames->Text());
     if (!typed.isEmpty() && typed != name)
         name = typed;
-    name.remove(QLatin1Char(','));
-    return QuoteTableName(name, !CheckBoxCkKanji->isChecked(), GComWrkDBType);
+    if (name.isEmpty())
+        return {};
+    return SelectorTableSql(KComboBoxTblNames, name, !CheckBoxCkKanji->isChecked(), GComWrkDBType);
 }
 
 void TFormMain::ButtonOpenClick(QWidget *Sender)
@@ -282,6 +286,9 @@ void TFormMain::SpeedButtonExecClick()
     try {
         ADOQuery1->setConnection(&DMInput->ADOConnection1);
         ADOQuery1->setSql(ExecStatement(lines));
+        // The page is the user's own text: several statements in it run one after the other.
+        ADOQuery1->setSeveralStatements(true);
+        const auto oneAgain = qScopeGuard([&] { ADOQuery1->setSeveralStatements(false); });
         ADOQuery1->execSql();
     } catch (const DbError &e) {
         QMessageBox::critical(this, QString(), e.message());

@@ -1,5 +1,4 @@
 #include "browser/statementpage.h"
-#include "common/zu_com09.h"
 #include "controls/commatext.h"
 
 namespace {
@@ -7,11 +6,6 @@ namespace {
 bool isColumnWidthLine(const QString &line)
 {
     return line.startsWith(QLatin1String("//COLW="), Qt::CaseInsensitive);
-}
-
-bool isDoubleByte(QChar c)
-{
-    return CodePage932Encode(QString(c)).size() == 2;
 }
 
 } // namespace
@@ -71,30 +65,4 @@ QStringList ReplaceColumnWidthLine(const QStringList &ArgLines, const QList<int>
         widths << QString::number(w);
     lines << QStringLiteral("//COLW=") + widths.join(QLatin1Char(','));
     return lines;
-}
-
-QString QuoteTableName(const QString &ArgName, bool ArgCheckKanji, const QString &ArgDBType)
-{
-    int dot = -1;
-    bool doubleByte = false;
-    for (int i = 0; i < ArgName.size() && ArgCheckKanji; ++i) {
-        if (isDoubleByte(ArgName[i])) {
-            doubleByte = true;
-            break;
-        }
-        if (ArgName[i] == QLatin1Char('.'))
-            dot = i;
-    }
-    if (!doubleByte) {
-        // PostgreSQL folds unquoted names to lower case, Oracle to upper case.
-        dot = static_cast<int>(ArgName.lastIndexOf(QLatin1Char('.')));
-        const QString table = ArgName.mid(dot + 1);
-        const bool folds = (ArgDBType == QLatin1String("POSTGRE") && table != table.toLower())
-            || (ArgDBType == QLatin1String("ORACLE") && table != table.toUpper());
-        if (!folds || table.startsWith(QLatin1Char('"')))
-            return ArgName;
-    }
-    if (dot <= 0)
-        return Zu_AddDQ(ArgName);
-    return ArgName.left(dot + 1) + Zu_AddDQ(ArgName.mid(dot + 1));
 }

@@ -17,6 +17,3 @@ TStatementPage BuildStatement(const QStringList &ArgLines, bool ArgSaveColSize);
 QString ExecStatement(const QStringList &ArgLines);
 // The page without its "//COLW=" lines, and one new such line with the widths at its end.
 QStringList ReplaceColumnWidthLine(const QStringList &ArgLines, const QList<int> &ArgWidths);
-// A table name as table mode opens it: quoted where double-byte characters or the database's
-// folding of case would otherwise miss it (only the part after a schema's ".").
-QString QuoteTableName(const QString &ArgName, bool ArgCheckKanji, const QString &ArgDBType);

@@ -58,11 +58,18 @@ public:
     virtual ~DbBackend() = default;
     // True when placeholders are numbered ($1, $2: one per name), false for "?" per occurrence.
     virtual bool numberedPlaceholders() const = 0;
-    // maxRows > 0 stops the result after that many rows on the server's side.
+    // One statement; maxRows > 0 stops the result after that many rows on the server's side.
     virtual std::unique_ptr<DbCursor> open(const QString &sql, const std::vector<DbValue> &params,
                                            qint64 maxRows) = 0;
-    // Rows affected, or -1 when the statement reports none.
+    // Runs one statement: a text that holds a second one fails before anything runs, where the
+    // client can tell. Rows affected, or -1 when the statement reports none.
     virtual qint64 execute(const QString &sql, const std::vector<DbValue> &params) = 0;
+    // Runs a text that the user typed and that may hold several statements on purpose: the rows
+    // affected by the last one. A client that cannot tell the two apart runs it as execute does.
+    virtual qint64 executeScript(const QString &sql, const std::vector<DbValue> &params)
+    {
+        return execute(sql, params);
+    }
     virtual QStringList tableNames(bool systemTables) = 0;
     virtual QString version() = 0;
     virtual QString quoteIdentifier(const QString &name) const = 0;

@@ -244,6 +244,11 @@ qint64 DbConnection::execute(const QString &sql)
     return backend().execute(sql, {});
 }
 
+qint64 DbConnection::executeScript(const QString &sql)
+{
+    return backend().executeScript(sql, {});
+}
+
 DbBackend &DbConnection::backend()
 {
     if (!m_backend)

@@ -43,8 +43,10 @@ public:
     void openTablesSchema(DbDataset &dataset);
     QString version();
 
-    // Runs a statement outside any dataset: rows affected, -1 when it reports none.
+    // Runs one statement outside any dataset: rows affected, -1 when it reports none.
     qint64 execute(const QString &sql);
+    // Runs a script of several statements (set-up texts, a script file): the last one's rows affected.
+    qint64 executeScript(const QString &sql);
 
     // For datasets: the open backend, or DbError when closed.
     DbBackend &backend();

@@ -183,7 +183,8 @@ qint64 DbDataset::execSql()
     const DbSqlWithParams sql = DbRewriteParams(sqlText(), db.numberedPlaceholders());
     if (sql.sql.trimmed().isEmpty())
         throw DbError(DbError::Ado, QStringLiteral("SQL文がありません"));
-    return db.execute(sql.sql, paramValues(sql.binds));
+    const std::vector<DbValue> values = paramValues(sql.binds);
+    return m_severalStatements ? db.executeScript(sql.sql, values) : db.execute(sql.sql, values);
 }
 
 void DbDataset::open()

@@ -103,8 +103,13 @@ public:
     bool prepared() const { return m_prepared; }
     // Runs the statement without a result: rows affected (-1 when the statement reports none).
     qint64 execSql();
+    // Only for text that the user typed (the workbench, "SQL実行(&E)"): execSql then runs every
+    // statement it holds. Off, a text holding more than one statement fails.
+    void setSeveralStatements(bool allowed) { m_severalStatements = allowed; }
+    bool severalStatements() const { return m_severalStatements; }
 
-    // Table: opened by name; the name is used in SQL exactly as given.
+    // Table: opened by name, given as a statement writes it (each part bare or quoted as DbSqlName
+    // says); it goes into SQL exactly as given.
     void setTableName(const QString &name);
     QString tableName() const { return m_tableName; }
     // At most that many rows are fetched from the server; 0 = all.
@@ -196,6 +201,7 @@ private:
     int m_tag = 0;
     QStringList m_sql;
     bool m_prepared = false;
+    bool m_severalStatements = false;
     QString m_tableName;
     qint64 m_maxRecords = 0;
     std::vector<std::unique_ptr<DbParam>> m_params;

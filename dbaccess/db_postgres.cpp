@@ -58,12 +58,11 @@ struct BoundParams {
     std::vector<const char *> pointers;
 };
 
+// The extended protocol even without parameters: the server refuses a text of several statements.
 PGresult *execParams(PGconn *conn, const QString &sql, const std::vector<DbValue> &params)
 {
     const BoundParams bound(params);
     const QByteArray text = sql.toUtf8();
-    if (params.empty()) // allows several statements in one text
-        return PQexec(conn, text.constData());
     return PQexecParams(conn, text.constData(), bound.count(), nullptr, bound.values(), nullptr, nullptr, 0);
 }
 
@@ -203,8 +202,7 @@ private:
     bool declare(const QString &sql, const std::vector<DbValue> &params)
     {
         execOrFail(m_conn.get(), "BEGIN");
-        PgResult result = wrap(execParams(m_conn.get(), QStringLiteral("DECLARE ledgrin_cur NO SCROLL CURSOR FOR ") + sql,
-                                          params.empty() ? std::vector<DbValue>{} : params));
+        PgResult result = wrap(execParams(m_conn.get(), QStringLiteral("DECLARE ledgrin_cur NO SCROLL CURSOR FOR ") + sql, params));
         if (succeeded(result.get()))
             return true;
         // Not every statement can be a cursor (a data-changing WITH, for one): it runs as it is.
@@ -454,11 +452,15 @@ public:
 
     qint64 execute(const QString &sql, const std::vector<DbValue> &params) override
     {
-        PgResult result = wrap(execParams(m_conn.get(), sql, params));
-        if (!succeeded(result.get()))
-            fail(m_conn.get(), result.get());
-        const char *rows = PQcmdTuples(result.get());
-        return *rows ? QByteArray(rows).toLongLong() : -1;
+        return rowsAffected(wrap(execParams(m_conn.get(), sql, params)));
+    }
+
+    // Without parameters the simple protocol, which runs every statement of the text.
+    qint64 executeScript(const QString &sql, const std::vector<DbValue> &params) override
+    {
+        if (!params.empty())
+            return execute(sql, params);
+        return rowsAffected(wrap(PQexec(m_conn.get(), sql.toUtf8().constData())));
     }
 
     QStringList tableNames(bool systemTables) override
@@ -501,6 +503,14 @@ public:
     }
 
 private:
+    qint64 rowsAffected(const PgResult &result)
+    {
+        if (!succeeded(result.get()))
+            fail(m_conn.get(), result.get());
+        const char *rows = PQcmdTuples(result.get());
+        return *rows ? QByteArray(rows).toLongLong() : -1;
+    }
+
     std::shared_ptr<ReaderPool> m_pool;
     PgConn m_conn{nullptr, PQfinish};
     bool m_nested = false;

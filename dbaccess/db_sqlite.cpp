@@ -51,6 +51,22 @@ Statement prepare(sqlite3 *db, const QByteArray &sql, int &offset)
     return Statement(raw, sqlite3_finalize);
 }
 
+// Prepares the one statement of sql; anything but blanks and comments after it fails, so that a
+// text can never carry a second statement along.
+Statement prepareOne(sqlite3 *db, const QByteArray &sql)
+{
+    int offset = 0;
+    Statement stmt = prepare(db, sql, offset);
+    if (!stmt)
+        throw DbError(DbError::Ado, QStringLiteral("SQL文がありません"));
+    sqlite3_stmt *rest = nullptr;
+    const int rc = sqlite3_prepare_v2(db, sql.constData() + offset, static_cast<int>(sql.size() - offset), &rest, nullptr);
+    sqlite3_finalize(rest);
+    if (rc != SQLITE_OK || rest)
+        throw DbError(DbError::Ado, QStringLiteral("SQL文の後に別の文があります (一度に一つの文しか実行できません)"));
+    return stmt;
+}
+
 bool isIntegerType(TFieldType type)
 {
     return type == ftSmallint || type == ftInteger || type == ftLargeint || type == ftWord || type == ftAutoInc;
@@ -108,10 +124,8 @@ TableFacts readTableFacts(sqlite3 *db, const QString &schema, const QString &tab
 {
     TableFacts facts;
     auto rows = [&](const QString &sql, const std::function<void(sqlite3_stmt *)> &each) {
-        const QByteArray text = sql.toUtf8();
-        int offset = 0;
-        Statement stmt = prepare(db, text, offset);
-        while (stmt && sqlite3_step(stmt.get()) == SQLITE_ROW)
+        Statement stmt = prepareOne(db, sql.toUtf8());
+        while (sqlite3_step(stmt.get()) == SQLITE_ROW)
             each(stmt.get());
     };
     auto column = [](sqlite3_stmt *s, int i) { return QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(s, i))); };
@@ -271,11 +285,7 @@ public:
         if (!m_memory && !m_reader)
             m_reader = openFile(m_path, false);
         SqliteHandle db = m_memory ? m_db : m_reader;
-        const QByteArray text = sql.toUtf8();
-        int offset = 0;
-        Statement stmt = prepare(db.get(), text, offset);
-        if (!stmt)
-            throw DbError(DbError::Ado, QStringLiteral("SQL文がありません"));
+        Statement stmt = prepareOne(db.get(), sql.toUtf8());
         std::size_t next = 0;
         bind(db.get(), stmt.get(), params, next);
         return std::make_unique<SqliteCursor>(db, std::move(stmt), maxRows);
@@ -283,20 +293,19 @@ public:
 
     qint64 execute(const QString &sql, const std::vector<DbValue> &params) override
     {
+        Statement stmt = prepareOne(m_db.get(), sql.toUtf8());
+        std::size_t next = 0;
+        return stepThrough(stmt.get(), params, next);
+    }
+
+    qint64 executeScript(const QString &sql, const std::vector<DbValue> &params) override
+    {
         const QByteArray text = sql.toUtf8();
         int offset = 0;
         std::size_t next = 0;
         qint64 rows = -1;
-        while (Statement stmt = prepare(m_db.get(), text, offset)) {
-            bind(m_db.get(), stmt.get(), params, next);
-            const sqlite3_int64 before = sqlite3_total_changes64(m_db.get());
-            int rc;
-            while ((rc = sqlite3_step(stmt.get())) == SQLITE_ROW) {
-            }
-            if (rc != SQLITE_DONE)
-                fail(m_db.get());
-            rows = sqlite3_stmt_readonly(stmt.get()) ? -1 : sqlite3_total_changes64(m_db.get()) - before;
-        }
+        while (Statement stmt = prepare(m_db.get(), text, offset))
+            rows = stepThrough(stmt.get(), params, next);
         return rows;
     }
 
@@ -306,9 +315,7 @@ public:
         const QString sql = QStringLiteral("SELECT name FROM sqlite_master WHERE type IN ('table','view')")
             + (systemTables ? QString() : QStringLiteral(" AND name NOT LIKE 'sqlite\\_%' ESCAPE '\\'"))
             + QStringLiteral(" ORDER BY name");
-        const QByteArray text = sql.toUtf8();
-        int offset = 0;
-        Statement stmt = prepare(m_db.get(), text, offset);
+        Statement stmt = prepareOne(m_db.get(), sql.toUtf8());
         while (sqlite3_step(stmt.get()) == SQLITE_ROW)
             names << QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(stmt.get(), 0)));
         return names;
@@ -331,6 +338,19 @@ public:
     }
 
 private:
+    // Binds the statement's values from params[next] on and steps it through: its rows affected.
+    qint64 stepThrough(sqlite3_stmt *stmt, const std::vector<DbValue> &params, std::size_t &next)
+    {
+        bind(m_db.get(), stmt, params, next);
+        const sqlite3_int64 before = sqlite3_total_changes64(m_db.get());
+        int rc;
+        while ((rc = sqlite3_step(stmt)) == SQLITE_ROW) {
+        }
+        if (rc != SQLITE_DONE)
+            fail(m_db.get());
+        return sqlite3_stmt_readonly(stmt) ? -1 : sqlite3_total_changes64(m_db.get()) - before;
+    }
+
     static void run(sqlite3 *db, const char *sql)
     {
         if (sqlite3_exec(db, sql, nullptr, nullptr, nullptr) != SQLITE_OK)

@@ -43,7 +43,7 @@ int main(int argc, char **argv)
         conn.setConnectionString(connectionString());
         conn.open();
         if (args[1] == QLatin1String("setup")) {
-            conn.execute(QString::fromLatin1(kSetup));
+            conn.executeScript(QString::fromLatin1(kSetup));
             return 0;
         }
         QElapsedTimer timer;

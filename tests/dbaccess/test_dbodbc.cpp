@@ -61,15 +61,15 @@ private slots:
         DbConnection create;
         create.setConnectionString(QStringLiteral("Provider=SQLite;FailIfMissing=False;Data Source=") + m_sqliteFile);
         create.open();
-        create.execute(QString::fromLatin1(kSetup));
+        create.executeScript(QString::fromLatin1(kSetup));
         if (dbtest::havePostgres()) {
             dbtest::pgCreateDatabase(kDb);
             DbConnection pg;
             pg.setConnectionString(dbtest::pgAdoString(kDb));
             pg.open();
-            pg.execute(QString::fromLatin1(kSetup));
-            pg.execute(QStringLiteral("CREATE TABLE big AS SELECT n FROM generate_series(1, 100000) n;"
-                                      "CREATE SEQUENCE produced"));
+            pg.executeScript(QString::fromLatin1(kSetup));
+            pg.executeScript(QStringLiteral("CREATE TABLE big AS SELECT n FROM generate_series(1, 100000) n;"
+                                            "CREATE SEQUENCE produced"));
         }
     }
 

@@ -45,7 +45,7 @@ private slots:
         dbtest::pgCreateDatabase(kDb);
         m_conn.setConnectionString(dbtest::pgAdoString(kDb));
         m_conn.open();
-        m_conn.execute(QStringLiteral(
+        m_conn.executeScript(QStringLiteral(
             "CREATE TABLE types(id serial PRIMARY KEY, code varchar(12) UNIQUE, fixed char(3), memo text,"
             " amount numeric(10,2), ratio double precision, born date, stamp timestamp, flag boolean, data bytea,"
             " big bigint, small smallint, uid uuid, twice int GENERATED ALWAYS AS (id * 2) STORED,"

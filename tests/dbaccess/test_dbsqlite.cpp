@@ -35,7 +35,7 @@ private slots:
         DbConnection create;
         create.setConnectionString(ado(m_file) + QStringLiteral(";FailIfMissing=False"));
         create.open();
-        create.execute(QStringLiteral(
+        create.executeScript(QStringLiteral(
             "CREATE TABLE types(id INTEGER PRIMARY KEY, code VARCHAR(12) UNIQUE, fixed CHAR(3), memo TEXT,"
             " amount NUMERIC(10,2), ratio REAL, born DATE, stamp DATETIME, flag BOOLEAN, data BLOB, big BIGINT);"
             "INSERT INTO types VALUES(1,'a','abc','m',12.5,0.1,'2012-04-01','2012-04-01 13:05:09',1,x'00ff',5);"

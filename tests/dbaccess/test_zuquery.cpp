@@ -41,8 +41,8 @@ private slots:
         m_sqlite.setConnectionString(QStringLiteral("Provider=SQLite;FailIfMissing=False;Data Source=")
                                      + m_dir.filePath(QStringLiteral("q.db")));
         m_sqlite.open();
-        m_sqlite.execute(QStringLiteral("CREATE TABLE t(id INTEGER PRIMARY KEY, name TEXT);"
-                                        "INSERT INTO t VALUES (1,'a'),(2,'b'),(3,'c'),(4,'d');"));
+        m_sqlite.executeScript(QStringLiteral("CREATE TABLE t(id INTEGER PRIMARY KEY, name TEXT);"
+                                              "INSERT INTO t VALUES (1,'a'),(2,'b'),(3,'c'),(4,'d');"));
     }
 
     void execAndOpen()

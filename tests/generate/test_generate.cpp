@@ -52,7 +52,7 @@ void execute(const QString &conn, const QString &sql)
     DbConnection connection;
     connection.setConnectionString(conn);
     connection.open();
-    connection.execute(sql);
+    connection.executeScript(sql);
 }
 
 // Every row of the table, ordered by ID, as null markers and the databases' texts.

@@ -1,5 +1,6 @@
 // The statement page's rules and the quoting of table names for table mode.
 #include "browser/statementpage.h"
+#include "browser/tablename.h"
 
 #include <QtTest>
 
