@@ -59,11 +59,19 @@ Statement prepareOne(sqlite3 *db, const QByteArray &sql)
     Statement stmt = prepare(db, sql, offset);
     if (!stmt)
         throw DbError(DbError::Ado, QStringLiteral("SQL文がありません"));
-    sqlite3_stmt *rest = nullptr;
-    const int rc = sqlite3_prepare_v2(db, sql.constData() + offset, static_cast<int>(sql.size() - offset), &rest, nullptr);
-    sqlite3_finalize(rest);
-    if (rc != SQLITE_OK || rest)
-        throw DbError(DbError::Ado, QStringLiteral("SQL文の後に別の文があります (一度に一つの文しか実行できません)"));
+    // Empty statements (a lone ";") are passed over one by one up to the end of the text.
+    const char *end = sql.constData() + sql.size();
+    for (const char *at = sql.constData() + offset; at < end;) {
+        sqlite3_stmt *rest = nullptr;
+        const char *tail = nullptr;
+        const int rc = sqlite3_prepare_v2(db, at, static_cast<int>(end - at), &rest, &tail);
+        sqlite3_finalize(rest);
+        if (rc != SQLITE_OK || rest)
+            throw DbError(DbError::Ado, QStringLiteral("SQL文の後に別の文があります (一度に一つの文しか実行できません)"));
+        if (tail <= at)
+            break;
+        at = tail;
+    }
     return stmt;
 }
 
