@@ -73,6 +73,18 @@ private slots:
         QTest::newRow("lower case on oracle") << "emp" << true << "ORACLE" << "\"emp\"";
         QTest::newRow("any case on sqlite") << "Emp" << true << "SQLITE" << "Emp";
         QTest::newRow("quote inside doubled") << "表\"x" << true << "SQLITE" << "\"表\"\"x\"";
+        QTest::newRow("statement in a name") << "x;drop/**/table/**/payroll;--" << true << "POSTGRE"
+                                             << "\"x;drop/**/table/**/payroll;--\"";
+        QTest::newRow("reserved word") << "order" << true << "POSTGRE" << "\"order\"";
+        QTest::newRow("blank") << "my table" << true << "SQLITE" << "\"my table\"";
+        QTest::newRow("typed quoted parts") << "\"Sales Dept\".\"Orders\"" << true << "POSTGRE"
+                                            << "\"Sales Dept\".\"Orders\"";
+        QTest::newRow("dot inside quotes") << "\"a.b\"" << true << "POSTGRE" << "\"a.b\"";
+        QTest::newRow("schema needing quotes") << "Sales.orders" << true << "POSTGRE" << "\"Sales\".orders";
+        QTest::newRow("dot after japanese stays in the name") << "表.名" << true << "ORACLE" << "\"表.名\"";
+        QTest::newRow("leading dot is one name") << ".emp" << true << "POSTGRE" << "\".emp\"";
+        QTest::newRow("stray quote is one name") << "ab\"c.d" << true << "SQLITE" << "\"ab\"\"c.d\"";
+        QTest::newRow("empty") << "" << true << "POSTGRE" << "";
     }
     void tableName()
     {
@@ -80,6 +92,66 @@ private slots:
         QFETCH(bool, checkKanji);
         QFETCH(QString, dbType);
         QTEST(QuoteTableName(name, checkKanji, dbType), "opened");
+    }
+
+    void typedName_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("name");
+        QTest::newRow("plain") << "emp" << "emp";
+        QTest::newRow("entry with its comment") << "emp,社員マスタ" << "emp";
+        QTest::newRow("blanks kept") << "my table" << "my table";
+        QTest::newRow("quoted entry") << "\"my table\",comment" << "my table";
+        QTest::newRow("quoted entry with a comma") << "\"a,b\",comment" << "a,b";
+        QTest::newRow("doubled quotes") << "\"it's \"\"q\"\"\"" << "it's \"q\"";
+        QTest::newRow("typed quoted parts left whole") << "\"Sales\".\"Orders\"" << "\"Sales\".\"Orders\"";
+    }
+    void typedName()
+    {
+        QFETCH(QString, text);
+        QTEST(TypedTableName(text), "name");
+    }
+
+    void listedTable_data()
+    {
+        QTest::addColumn<QStringList>("listed");
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("dbType");
+        QTest::addColumn<int>("row");
+        const QStringList pg = {"Dup", "dup", "MixedCase", "sales.orders", "ab", "AB"};
+        QTest::newRow("exact") << pg << "Dup" << "POSTGRE" << 0;
+        QTest::newRow("folded as PostgreSQL reads it") << pg << "DUP" << "POSTGRE" << 1;
+        QTest::newRow("without regard to case") << pg << "mixedcase" << "POSTGRE" << 2;
+        QTest::newRow("with its schema") << pg << "SALES.ORDERS" << "POSTGRE" << 3;
+        QTest::newRow("two differing only in case") << pg << "Ab" << "SQLITE" << -1;
+        QTest::newRow("not listed") << pg << "orders" << "POSTGRE" << -1;
+        QTest::newRow("folded as Oracle reads it") << QStringList{"emp", "EMP"} << "Emp" << "ORACLE" << 1;
+    }
+    void listedTable()
+    {
+        QFETCH(QStringList, listed);
+        QFETCH(QString, name);
+        QFETCH(QString, dbType);
+        QTEST(FindListedTable(listed, name, dbType), "row");
+    }
+
+    void catalogTable_data()
+    {
+        QTest::addColumn<QString>("schema");
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("dbType");
+        QTest::addColumn<QString>("sql");
+        QTest::newRow("dot is part of the name") << "" << "a.b" << "POSTGRE" << "\"a.b\"";
+        QTest::newRow("schema and name") << "Sales Dept" << "Orders" << "POSTGRE" << "\"Sales Dept\".\"Orders\"";
+        QTest::newRow("plain schema") << "sales" << "orders" << "POSTGRE" << "sales.orders";
+        QTest::newRow("japanese quoted") << "" << "顧客" << "POSTGRE" << "\"顧客\"";
+    }
+    void catalogTable()
+    {
+        QFETCH(QString, schema);
+        QFETCH(QString, name);
+        QFETCH(QString, dbType);
+        QTEST(TableSqlName(schema, name, true, dbType), "sql");
     }
 };
 
