@@ -472,7 +472,9 @@ public:
                             : QStringLiteral(" AND c.relnamespace <> 'pg_catalog'::regnamespace "
                                              "AND c.relnamespace <> 'information_schema'::regnamespace"))
             + QStringLiteral(" ORDER BY 1");
-        PgResult result = execOrFail(m_conn.get(), sql.toUtf8().constData());
+        PgResult result = wrap(execParams(m_conn.get(), sql, {}));
+        if (!succeeded(result.get()))
+            fail(m_conn.get(), result.get());
         QStringList names;
         for (int r = 0; r < PQntuples(result.get()); ++r)
             names << QString::fromUtf8(PQgetvalue(result.get(), r, 0));
