@@ -24,6 +24,19 @@ constexpr int TagSize = 16;
 
 QString keyFileOverride;
 
+// An encrypted value as this file stores it: the prefix, then nonce, cipher text and tag in hex.
+const QRegularExpression &storedValue()
+{
+    static const QRegularExpression re(QStringLiteral("ENC1:(?:[0-9a-f]{2}){%1,}").arg(NonceSize + TagSize));
+    return re;
+}
+
+bool isStored(const QString &value)
+{
+    static const QRegularExpression whole(QRegularExpression::anchoredPattern(storedValue().pattern()));
+    return whole.match(value).hasMatch();
+}
+
 bool isPasswordKey(const QString &key)
 {
     return key == QLatin1String("PWD") || key.endsWith(QLatin1String("PASSWORD"));
@@ -248,14 +261,14 @@ QString EncryptConnectPassword(const QString &ArgConnect, QString &ArgError)
     ArgError.clear();
     const QList<SecretRange> ranges = secretRanges(ArgConnect);
     const bool clear = std::any_of(ranges.begin(), ranges.end(), [&](const SecretRange &r) {
-        return !ArgConnect.mid(r.start, r.end - r.start).startsWith(CnsEncPrefix);
+        return !isStored(ArgConnect.mid(r.start, r.end - r.start));
     });
     if (!clear)
         return ArgConnect;
     const SecretKey key = loadKey(true);
     ArgError = key.error;
     return rewriteRanges(ArgConnect, ranges, [&](const SecretRange &, const QString &value) {
-        if (value.startsWith(CnsEncPrefix))
+        if (isStored(value))
             return value;
         const QString stored = key.error.isEmpty() ? encryptValue(value, key.bytes) : QString();
         if (stored.isEmpty() && ArgError.isEmpty())
@@ -267,7 +280,6 @@ QString EncryptConnectPassword(const QString &ArgConnect, QString &ArgError)
 QString DecryptConnectPassword(const QString &ArgConnect, QString &ArgError)
 {
     ArgError.clear();
-    static const QRegularExpression stored(QStringLiteral("ENC1:[0-9a-f]+"));
     if (!ArgConnect.contains(CnsEncPrefix))
         return ArgConnect;
     const SecretKey key = loadKey(false);
@@ -277,7 +289,7 @@ QString DecryptConnectPassword(const QString &ArgConnect, QString &ArgError)
     }
     QString out;
     qsizetype last = 0;
-    auto it = stored.globalMatch(ArgConnect);
+    auto it = storedValue().globalMatch(ArgConnect);
     while (it.hasNext()) {
         const QRegularExpressionMatch m = it.next();
         out += ArgConnect.mid(last, m.capturedStart() - last);
