@@ -121,6 +121,12 @@ void TFormMain::ConnectStrReadWrite(const QString &ArgFlag, const QString &ArgCo
     }
     for (int n = std::max(count, value.isEmpty() ? 0 : 1); n < CnsMaxConnect; ++n)
         Zu_DelIni(ini, section, connectKey(n));
-    if (!keyError.isEmpty())
-        Zu_ErrMsg(QStringLiteral("*E:パスワードを保存しませんでした。") + keyError, StatusBar1, 0);
+    if (keyError.isEmpty())
+        return;
+    const QString message = QStringLiteral("*E:パスワードを保存しませんでした。") + keyError;
+    // While the window closes its error line is no longer seen.
+    if (ArgFlag == QLatin1String("CLOSE"))
+        Zu_MsgBoxOK(message);
+    else
+        Zu_ErrMsg(message, StatusBar1, 0);
 }

@@ -5,6 +5,7 @@
 #include "common/zu_statusbar.h"
 #include "controls/kcombobox.h"
 #include "dbaccess/connsecret.h"
+#include "../dbaccess/dbtest_support.h"
 
 #include <QDir>
 #include <QFile>
@@ -155,6 +156,12 @@ private slots:
         QVERIFY2(main.StatusBar1->PanelText(1).contains(key), qPrintable(main.StatusBar1->PanelText(1)));
         QVERIFY(damaged.open(QIODevice::ReadOnly));
         QCOMPARE(damaged.readAll(), QByteArray("damaged"));
+
+        // Written at closing, the reason comes in a box: the error line goes with the window.
+        QVERIFY(Zu_PutIni(ini, QStringLiteral("ALL"), QStringLiteral("DEBUG"), QStringLiteral("YES")));
+        const QStringList boxes = dbtest::catchMessageBoxes([&] { main.ConnectStrReadWrite(QStringLiteral("CLOSE"), QString()); });
+        QCOMPARE(boxes.size(), 1);
+        QVERIFY(boxes[0].contains(key));
     }
 
     void debugMode_data()
