@@ -67,7 +67,7 @@ void TFormMain::ConnectStrReadWrite(const QString &ArgFlag, const QString &ArgCo
         for (int n = 0; n < CnsMaxConnect; ++n)
             Zu_DelIni(ini, section, connectKey(n));
     }
-    // A password that cannot be decrypted or encrypted is named once in the error line.
+    // A password that cannot be decrypted or encrypted is reported once, with the reason.
     QString keyError;
     auto noteKeyError = [&](const QString &ArgError) {
         if (keyError.isEmpty())
