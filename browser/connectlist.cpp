@@ -67,15 +67,26 @@ void TFormMain::ConnectStrReadWrite(const QString &ArgFlag, const QString &ArgCo
         for (int n = 0; n < CnsMaxConnect; ++n)
             Zu_DelIni(ini, section, connectKey(n));
     }
+    // A password that cannot be decrypted or encrypted is reported once, with the reason.
+    QString keyError;
+    auto noteKeyError = [&](const QString &ArgError) {
+        if (keyError.isEmpty())
+            keyError = ArgError;
+    };
     if (ArgFlag == QLatin1String("read")) {
-        const QString select = ArgConnect.isEmpty()
-            ? DecryptConnectPassword(Zu_GetIni(ini, section, QStringLiteral("C-"), QString()))
-            : ArgConnect;
+        auto decrypt = [&](const QString &ArgStored) {
+            QString error;
+            const QString clear = DecryptConnectPassword(ArgStored, error);
+            noteKeyError(error);
+            return clear;
+        };
+        const QString select = ArgConnect.isEmpty() ? decrypt(Zu_GetIni(ini, section, QStringLiteral("C-"), QString()))
+                                                    : ArgConnect;
         QStringList strings;
         for (int n = 0; n < CnsMaxConnect; ++n) {
             const QString value = Zu_GetIni(ini, section, connectKey(n), QString());
             if (!value.isEmpty())
-                strings.append(DecryptConnectPassword(value));
+                strings.append(decrypt(value));
         }
         std::stable_sort(strings.begin(), strings.end(), [](const QString &a, const QString &b) {
             return GetDSUn(a).compare(GetDSUn(b), Qt::CaseInsensitive) < 0;
@@ -84,22 +95,38 @@ void TFormMain::ConnectStrReadWrite(const QString &ArgFlag, const QString &ArgCo
         for (const QString &s : strings)
             AddConnectEntry(s);
         ComboConnect->SetItemIndex(ComboConnect->findData(select));
+        if (!keyError.isEmpty())
+            Zu_ErrMsg(QStringLiteral("*E:パスワードを復号できません。") + keyError, StatusBar1, 0);
         return;
     }
     if (ArgFlag == QLatin1String("CLOSE")
         && Zu_GetIni(ini, QStringLiteral("ALL"), QStringLiteral("DEBUG"), QStringLiteral("NO")) != QLatin1String("YES"))
         return;
-    // Each string is written whole, its password encrypted; keys past the last entry are removed so a
-    // deleted string does not come back.
+    // Each string is written whole, its password encrypted (or left out when the key cannot be had);
+    // keys past the last entry are removed so a deleted string does not come back.
+    auto encrypt = [&](const QString &ArgClear) {
+        QString error;
+        const QString stored = EncryptConnectPassword(ArgClear, error);
+        noteKeyError(error);
+        return stored;
+    };
     const int count = ComboConnect->count();
     for (int i = 0; i < count; ++i)
-        Zu_PutIni(ini, section, connectKey(i), EncryptConnectPassword(ComboConnect->itemData(i).toString()));
+        Zu_PutIni(ini, section, connectKey(i), encrypt(ComboConnect->itemData(i).toString()));
     const QString value = ChosenConnectString();
     if (!value.isEmpty()) {
         if (count == 0)
-            Zu_PutIni(ini, section, connectKey(0), EncryptConnectPassword(value));
-        Zu_PutIni(ini, section, QStringLiteral("C-"), EncryptConnectPassword(value));
+            Zu_PutIni(ini, section, connectKey(0), encrypt(value));
+        Zu_PutIni(ini, section, QStringLiteral("C-"), encrypt(value));
     }
     for (int n = std::max(count, value.isEmpty() ? 0 : 1); n < CnsMaxConnect; ++n)
         Zu_DelIni(ini, section, connectKey(n));
+    if (keyError.isEmpty())
+        return;
+    const QString message = QStringLiteral("*E:パスワードを保存しませんでした。") + keyError;
+    // While the window closes its error line is no longer seen.
+    if (ArgFlag == QLatin1String("CLOSE"))
+        Zu_MsgBoxOK(message);
+    else
+        Zu_ErrMsg(message, StatusBar1, 0);
 }

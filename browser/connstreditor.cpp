@@ -10,15 +10,6 @@
 
 namespace {
 
-const QString CnsMask = QStringLiteral("****");
-
-bool isPasswordKey(const QString &key)
-{
-    const QString k = key.trimmed();
-    return k.compare(QLatin1String("Password"), Qt::CaseInsensitive) == 0
-        || k.compare(QLatin1String("PWD"), Qt::CaseInsensitive) == 0;
-}
-
 QString joinPairs(const QList<QPair<QString, QString>> &pairs)
 {
     QStringList parts;
@@ -42,16 +33,22 @@ QList<QPair<QString, QString>> SplitConnectPairs(const QString &ArgConnect)
             pairs.append({eq < 0 ? part : part.left(eq), eq < 0 ? QString() : part.mid(eq + 1)});
         part.clear();
     };
-    for (QChar c : ArgConnect) {
+    // A value in quotes, or in ODBC braces ("}}" inside stands for "}"), keeps its ";".
+    for (qsizetype i = 0; i < ArgConnect.size(); ++i) {
+        const QChar c = ArgConnect[i];
         if (quote.isNull() && c == QLatin1Char(';')) {
             flush();
             continue;
         }
-        if (quote.isNull() && (c == QLatin1Char('"') || c == QLatin1Char('\'')) && part.contains(QLatin1Char('='))
-            && part.mid(part.indexOf(QLatin1Char('=')) + 1).trimmed().isEmpty())
-            quote = c;
-        else if (c == quote)
-            quote = QChar();
+        if (quote.isNull() && (c == QLatin1Char('"') || c == QLatin1Char('\'') || c == QLatin1Char('{'))
+            && part.contains(QLatin1Char('=')) && part.mid(part.indexOf(QLatin1Char('=')) + 1).trimmed().isEmpty()) {
+            quote = c == QLatin1Char('{') ? QLatin1Char('}') : c;
+        } else if (c == quote) {
+            if (c == QLatin1Char('}') && i + 1 < ArgConnect.size() && ArgConnect[i + 1] == c)
+                part += ArgConnect[i++];
+            else
+                quote = QChar();
+        }
         part += c;
     }
     flush();
@@ -82,10 +79,7 @@ TConnectStrEditor::TConnectStrEditor(const QString &ArgConnect, QWidget *parent)
     resize(640, 420);
 
     // The password stays out of sight: the editor shows "****" and puts the real one back on OK.
-    for (const auto &pair : SplitConnectPairs(ArgConnect)) {
-        if (isPasswordKey(pair.first))
-            FPassword = pair.second;
-    }
+    FOriginal = ArgConnect;
     ShowPairs(SplitConnectPairs(MaskConnectPassword(ArgConnect)));
     MemoRaw->setPlainText(MaskConnectPassword(ArgConnect));
     connect(GridPairs, &QTableWidget::itemChanged, this, &TConnectStrEditor::PairsEdited);
@@ -129,12 +123,7 @@ void TConnectStrEditor::RawEdited()
 
 QString TConnectStrEditor::ConnectString() const
 {
-    QList<QPair<QString, QString>> pairs = SplitConnectPairs(MemoRaw->toPlainText().trimmed());
-    for (auto &pair : pairs) {
-        if (isPasswordKey(pair.first) && pair.second == CnsMask)
-            pair.second = FPassword;
-    }
-    return joinPairs(pairs);
+    return UnmaskConnectPassword(joinPairs(SplitConnectPairs(MemoRaw->toPlainText().trimmed())), FOriginal);
 }
 
 bool EditConnectString(QWidget *ArgParent, QString &ArgConnect)

@@ -21,7 +21,7 @@ private:
     void PairsEdited();
     void RawEdited();
     void ShowPairs(const QList<QPair<QString, QString>> &ArgPairs);
-    QString FPassword;
+    QString FOriginal;
     bool FSyncing = false;
 };
 

@@ -4,7 +4,6 @@
 #include "common/zu_com09.h"
 #include "controls/kcombobox.h"
 #include "controls/spbtn2.h"
-#include "dbaccess/connsecret.h"
 #include "dbaccess/inputd.h"
 #include "workbench/fmemo.h"
 
@@ -68,8 +67,9 @@ void TFormMain::SpBtn2ActiveClick()
         SpBtn2Active->SetDown(false);
     }
     SpBtn2Active->UpdateCaption();
+    // The layer's connect failures come with the password masked.
     if (!failure.isEmpty())
-        QMessageBox::critical(this, QString(), MaskConnectPassword(failure));
+        QMessageBox::critical(this, QString(), failure);
 }
 
 void TFormMain::ComboConnectClick()

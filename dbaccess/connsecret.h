@@ -2,12 +2,20 @@
 // Passwords inside connection strings: masked on screen, encrypted in the settings file.
 #include <QString>
 
-// The string with the value of every "Password"/"PWD" pair shown as "****".
-QString MaskConnectPassword(const QString &ArgConnect);
-// The string with every password value encrypted (AES-256-GCM, the per-user key) for storing.
-QString EncryptConnectPassword(const QString &ArgConnect);
-// The stored form back in the clear; a value that does not decrypt (another user's key) stays as it is.
-QString DecryptConnectPassword(const QString &ArgConnect);
-// The per-user key file; created with mode 0600 on first use. Tests point it elsewhere.
+// The text with the value of every password pair ("Password", "PWD", "...Password") shown as
+// "****". The text is a connection string or a message that may echo one; with ArgConnect, the
+// passwords of that string are also hidden wherever the text repeats them.
+QString MaskConnectPassword(const QString &ArgText, const QString &ArgConnect = QString());
+// ArgMasked, the masked form of ArgOriginal perhaps edited since, with each password still shown
+// as "****" given back its value from ArgOriginal (matched by key).
+QString UnmaskConnectPassword(const QString &ArgMasked, const QString &ArgOriginal);
+// The string with every password encrypted (AES-256-GCM, the per-user key) for storing. When the
+// key can be neither read nor created, no password is stored: each one is left out (one encrypted
+// earlier stays as it was) and ArgError tells why; ArgError is empty otherwise.
+QString EncryptConnectPassword(const QString &ArgConnect, QString &ArgError);
+// The stored form back in the clear. A value that does not decrypt stays as it is, and ArgError
+// tells why (no key file, a damaged one, another user's key); ArgError is empty otherwise.
+QString DecryptConnectPassword(const QString &ArgConnect, QString &ArgError);
+// The per-user key file; created with mode 0600 on first use, never replaced. Tests point it elsewhere.
 QString SecretKeyFile();
 void SetSecretKeyFile(const QString &ArgPath);

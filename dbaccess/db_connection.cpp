@@ -1,5 +1,6 @@
 #include "dbaccess/db_connection.h"
 
+#include "dbaccess/connsecret.h"
 #include "dbaccess/db_backend.h"
 #include "dbaccess/db_dataset.h"
 #include "dbaccess/db_listcursor.h"
@@ -63,9 +64,9 @@ int DbConnectTimeoutSeconds()
     return g_connectTimeout;
 }
 
-QList<QPair<QString, QString>> DbParseConnectionString(const QString &text)
+QList<DbConnectPair> DbScanConnectionString(const QString &text, bool ArgQuotes)
 {
-    QList<QPair<QString, QString>> pairs;
+    QList<DbConnectPair> pairs;
     qsizetype i = 0;
     const qsizetype n = text.size();
     while (i < n) {
@@ -77,42 +78,53 @@ QList<QPair<QString, QString>> DbParseConnectionString(const QString &text)
             i = semi + 1;
             continue;
         }
-        const QString key = text.mid(i, eq - i).trimmed().toUpper();
+        DbConnectPair pair;
+        pair.key = text.mid(i, eq - i).trimmed().toUpper();
         qsizetype j = eq + 1;
         while (j < n && text[j].isSpace())
             ++j;
-        QString value;
-        if (j < n && (text[j] == QLatin1Char('"') || text[j] == QLatin1Char('\''))) {
+        pair.start = j;
+        if (ArgQuotes && j < n && (text[j] == QLatin1Char('"') || text[j] == QLatin1Char('\''))) {
             const QChar quote = text[j++];
             while (j < n) {
                 if (text[j] == quote) {
                     if (j + 1 < n && text[j + 1] == quote) {
-                        value += quote;
+                        pair.value += quote;
                         j += 2;
                         continue;
                     }
                     ++j;
                     break;
                 }
-                value += text[j++];
+                pair.value += text[j++];
             }
+            pair.length = j - pair.start;
             const qsizetype end = text.indexOf(QLatin1Char(';'), j);
             i = end < 0 ? n : end + 1;
         } else {
-            // An ODBC value in braces may hold ";": it ends at its closing brace.
+            // An ODBC value in braces may hold ";": it ends at its closing brace ("}}" stands for "}").
             qsizetype from = j;
-            if (j < n && text[j] == QLatin1Char('{')) {
+            if (ArgQuotes && j < n && text[j] == QLatin1Char('{')) {
                 from = j + 1;
                 while (from < n && !(text[from] == QLatin1Char('}') && (from + 1 >= n || text[from + 1] != QLatin1Char('}'))))
                     from += text[from] == QLatin1Char('}') ? 2 : 1;
             }
             const qsizetype end = text.indexOf(QLatin1Char(';'), from);
-            value = text.mid(j, (end < 0 ? n : end) - j).trimmed();
+            pair.value = text.mid(j, (end < 0 ? n : end) - j).trimmed();
+            pair.length = pair.value.size();
             i = end < 0 ? n : end + 1;
         }
-        if (!key.isEmpty())
-            pairs.append({key, value});
+        if (!pair.key.isEmpty())
+            pairs.append(pair);
     }
+    return pairs;
+}
+
+QList<QPair<QString, QString>> DbParseConnectionString(const QString &text)
+{
+    QList<QPair<QString, QString>> pairs;
+    for (const DbConnectPair &pair : DbScanConnectionString(text))
+        pairs.append({pair.key, pair.value});
     return pairs;
 }
 
@@ -214,11 +226,17 @@ void DbConnection::setConnected(bool connected)
     }
     if (m_connectionString.trimmed().isEmpty())
         throw DbError(DbError::Ado, QStringLiteral("接続文字列が空です"));
-    const DbTarget target = DbMapConnectionString(m_connectionString);
-    const DbBackendFactory factory = DbFindBackend(target.key);
-    if (!factory)
-        throw DbError(DbError::Ado, QStringLiteral("接続先 %1 を扱う部品がありません").arg(target.key));
-    m_backend = factory(target);
+    try {
+        const DbTarget target = DbMapConnectionString(m_connectionString);
+        const DbBackendFactory factory = DbFindBackend(target.key);
+        if (!factory)
+            throw DbError(DbError::Ado, QStringLiteral("接続先 %1 を扱う部品がありません").arg(target.key));
+        m_backend = factory(target);
+    } catch (const DbError &error) {
+        // The mapping and the drivers may echo parts of the string: whoever shows the message, it
+        // never carries the password.
+        throw DbError(error.kind(), MaskConnectPassword(error.message(), m_connectionString));
+    }
 }
 
 QStringList DbConnection::getTableNames(bool systemTables)

@@ -59,8 +59,18 @@ private:
     QList<QPointer<DbDataset>> m_datasets;
 };
 
-// The pairs of an ADO connection string (key=value; values may be in double or single quotes),
-// keys upper-cased and trimmed, values trimmed and unquoted, in their order.
+// One key=value pair of a connection string and where its value stands in the text.
+struct DbConnectPair {
+    QString key;         // upper-cased and trimmed
+    QString value;       // trimmed and unquoted (a value in braces keeps them)
+    qsizetype start = 0; // the value as written: quotes or braces included, outer blanks left out
+    qsizetype length = 0;
+};
+// The pairs in their order. With ArgQuotes a value in double or single quotes runs to its closing
+// quote (to the end of the text when none follows) and an ODBC value in braces to its closing
+// brace; without, every ";" ends a value.
+QList<DbConnectPair> DbScanConnectionString(const QString &text, bool ArgQuotes = true);
+// The pairs of an ADO connection string as the connection reads them (the scan with quotes).
 QList<QPair<QString, QString>> DbParseConnectionString(const QString &text);
 // The backend row of the mapping with its settings; DbError (Ado) when the string maps to nothing.
 DbTarget DbMapConnectionString(const QString &text);

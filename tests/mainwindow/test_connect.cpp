@@ -8,7 +8,9 @@
 #include "dbaccess/inputd.h"
 #include "../dbaccess/dbtest_support.h"
 
+#include <QCheckBox>
 #include <QPlainTextEdit>
+#include <QPushButton>
 #include <QTableWidget>
 #include <QTemporaryDir>
 #include <QtTest>
@@ -74,6 +76,41 @@ private slots:
         QCOMPARE(boxes.size(), 1);
         QVERIFY(!boxes[0].contains(QStringLiteral("topsecret")));
         QVERIFY(!main->SpBtn2Active->Down());
+    }
+
+    void openAfterAQuoteLeftOpenShowsNoPassword()
+    {
+        // The open quote makes the rest of the string the file name, which the refusal repeats.
+        const QString conn = QStringLiteral("Provider=SQLite;Data Source='%1;Password=zq7secret")
+                                 .arg(work.filePath(QStringLiteral("none/a.db")));
+        main->ComboConnect->clear();
+        main->ComboConnect->addItem(GetDSUn(MaskConnectPassword(conn)), conn);
+        main->ComboConnect->SetItemIndex(0);
+        main->SpBtn2Active->SetDown(true);
+        const QStringList boxes = dbtest::catchMessageBoxes([&] {
+            main->show();
+            main->SpBtn2ActiveClick();
+            main->CheckBoxQuery->setChecked(false);
+            main->KComboBoxTblNames->SetItemIndex(-1);
+            main->KComboBoxTblNames->SetText(QStringLiteral("T1"));
+            main->ButtonOpenClick(main->ButtonOpen);
+        });
+        main->hide();
+        QCOMPARE(boxes.size(), 2);
+        for (const QString &box : boxes)
+            QVERIFY2(!box.contains(QStringLiteral("zq7secret")), qPrintable(box));
+        QVERIFY(!main->ComboConnect->currentText().contains(QStringLiteral("zq7secret")));
+    }
+
+    void editorKeepsABracedPasswordWhole()
+    {
+        const QString conn = QStringLiteral("Provider=MSDASQL;DSN=x;PWD={a}}b;c'\"秘};UID=u");
+        TConnectStrEditor editor(conn);
+        QCOMPARE(editor.MemoRaw->toPlainText(), QStringLiteral("Provider=MSDASQL;DSN=x;PWD=****;UID=u"));
+        QCOMPARE(editor.GridPairs->rowCount(), 5);
+        QCOMPARE(editor.ConnectString(), conn);
+        editor.GridPairs->item(1, 1)->setText(QStringLiteral("y"));
+        QCOMPARE(editor.ConnectString(), QStringLiteral("Provider=MSDASQL;DSN=y;PWD={a}}b;c'\"秘};UID=u"));
     }
 
     void editorKeepsThePasswordOutOfSight()

@@ -1,5 +1,11 @@
-// Settings files: defaults, the probe, names without regard to case, the code page on disk.
+// Settings files: defaults, the probe, names without regard to case, the code page on disk, and the
+// connection list's passwords when the key file fails.
+#include "browser/ledgrin.h"
 #include "common/zu_com09.h"
+#include "common/zu_statusbar.h"
+#include "controls/kcombobox.h"
+#include "dbaccess/connsecret.h"
+#include "../dbaccess/dbtest_support.h"
 
 #include <QDir>
 #include <QFile>
@@ -109,6 +115,53 @@ private slots:
         QVERIFY(!Zu_PutIni(path, QStringLiteral("S"), QStringLiteral("K"), QStringLiteral("v")));
         QVERIFY(!QFile::exists(path));
         QCOMPARE(Zu_GetIni(path, QStringLiteral("S"), QStringLiteral("K"), QStringLiteral("d")), QStringLiteral("d"));
+    }
+
+    void connectionListStoresNoPasswordWithoutAUsableKey()
+    {
+        QTemporaryDir work;
+        TFormMain main;
+        GComWrkPATH = work.path();
+        const QString key = work.filePath(QStringLiteral("config/secret.key"));
+        SetSecretKeyFile(key);
+        const QString ini = ProgramIniFile();
+        const QString section = QStringLiteral("Connect");
+        auto addEntry = [&](const QString &ArgConnect) {
+            main.ComboConnect->addItem(GetDSUn(MaskConnectPassword(ArgConnect)), ArgConnect);
+            main.ComboConnect->SetItemIndex(0);
+        };
+        main.ComboConnect->clear();
+        addEntry(QStringLiteral("Provider=PostgreSQL;Data Source=h;User ID=a;Password=zq7old"));
+        main.ConnectStrReadWrite(QString(), QString());
+        const QString older = Zu_GetIni(ini, section, QStringLiteral("C0"), QString());
+        QVERIFY(older.contains(QStringLiteral("Password=ENC1:")));
+
+        // The key file is damaged: the stored password stays encrypted and the error line says why.
+        QFile damaged(key);
+        QVERIFY(damaged.open(QIODevice::WriteOnly | QIODevice::Truncate) && damaged.write("damaged") == 7);
+        damaged.close();
+        main.ConnectStrReadWrite(QStringLiteral("read"), QString());
+        QCOMPARE(main.ComboConnect->itemData(0).toString(), older);
+        QVERIFY2(main.StatusBar1->PanelText(1).contains(key), qPrintable(main.StatusBar1->PanelText(1)));
+
+        // A new password is not stored at all, the older one goes back as it was, the key file stays.
+        main.StatusBar1->SetPanelText(1, QString());
+        addEntry(QStringLiteral("Provider=MSDASQL;DSN=x;UID=b;PWD={zq7}}new;x}"));
+        main.ConnectStrReadWrite(QString(), QString());
+        QFile file(ini);
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        QVERIFY(!file.readAll().contains("zq7"));
+        QCOMPARE(Zu_GetIni(ini, section, QStringLiteral("C0"), QString()), older);
+        QCOMPARE(Zu_GetIni(ini, section, QStringLiteral("C1"), QString()), QStringLiteral("Provider=MSDASQL;DSN=x;UID=b;PWD="));
+        QVERIFY2(main.StatusBar1->PanelText(1).contains(key), qPrintable(main.StatusBar1->PanelText(1)));
+        QVERIFY(damaged.open(QIODevice::ReadOnly));
+        QCOMPARE(damaged.readAll(), QByteArray("damaged"));
+
+        // Written at closing, the reason comes in a box: the error line goes with the window.
+        QVERIFY(Zu_PutIni(ini, QStringLiteral("ALL"), QStringLiteral("DEBUG"), QStringLiteral("YES")));
+        const QStringList boxes = dbtest::catchMessageBoxes([&] { main.ConnectStrReadWrite(QStringLiteral("CLOSE"), QString()); });
+        QCOMPARE(boxes.size(), 1);
+        QVERIFY(boxes[0].contains(key));
     }
 
     void debugMode_data()
