@@ -3,6 +3,7 @@
 #include "browser/datagridmodel.h"
 #include "browser/dbgrid.h"
 #include "browser/dsipf.h"
+#include "browser/helpwindow.h"
 #include "browser/ledgrin.h"
 #include "common/zu_com09.h"
 #include "controls/editgrid.h"
@@ -15,13 +16,11 @@
 
 #include <QApplication>
 #include <QComboBox>
-#include <QDesktopServices>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QScopeGuard>
 #include <QToolButton>
-#include <QUrl>
 
 namespace {
 
@@ -176,8 +175,7 @@ void TFormMain::ButtonDBCheckClick()
 
 void TFormMain::Contents1Click()
 {
-    QDesktopServices::openUrl(QUrl::fromLocalFile(QCoreApplication::applicationDirPath()
-                                                  + QStringLiteral("/help/Ledgrin.html")));
+    ShowHelpWindow(this, QCoreApplication::applicationDirPath() + QStringLiteral("/help/Ledgrin.html"));
 }
 
 void TFormMain::N6Click(int ArgNo)
