@@ -16,6 +16,7 @@
 
 #include <QApplication>
 #include <QComboBox>
+#include <QFontMetrics>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
@@ -86,7 +87,12 @@ void TFormMain::SpeedButtonGetSimpleInfClick()
         for (int row : {CnsGyoFV, CnsGyoAdd, CnsGyoStr})
             EditGrid1->SetCells(i + 1, row, QString());
         EditGrid1->SetCells(i + 1, CnsGyoDispW, QString::number(field.displayWidth()));
-        EditGrid1->SetColWidths(i + 1, field.displayWidth() * 7);
+        // Seven pixels a character, but never narrower than the name and the type name, which this
+        // font draws wider.
+        const QFontMetrics metrics(EditGrid1->font());
+        const int texts = std::max(metrics.horizontalAdvance(field.displayLabel()),
+                                   metrics.horizontalAdvance(fieldClassName(field.dataType())));
+        EditGrid1->SetColWidths(i + 1, std::max(field.displayWidth() * 7, texts + 10));
         if (names) {
             names->setEditText(field.displayLabel());
             Zu_AddCombo(names, field.displayLabel());

@@ -111,6 +111,25 @@ private slots:
         QCOMPARE(Zu_GetIni(path, QStringLiteral("S"), QStringLiteral("K"), QStringLiteral("d")), QStringLiteral("d"));
     }
 
+    void computerNameWarnings_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QStringList>("warnings");
+        const QString chars = QStringLiteral("マシン名にORACLEで利用できない文字が含まれています");
+        const QString length = QStringLiteral("マシン名が１６文字以上あります。マシン名を変更してください");
+        QTest::newRow("plain") << QStringLiteral("devbox") << QStringList{};
+        QTest::newRow("fifteen characters") << QString(15, QLatin1Char('a')) << QStringList{};
+        QTest::newRow("underscore") << QStringLiteral("dev_box") << QStringList{chars};
+        QTest::newRow("blank") << QStringLiteral("dev box") << QStringList{chars};
+        QTest::newRow("sixteen characters") << QString(16, QLatin1Char('a')) << QStringList{length};
+        QTest::newRow("both, in order") << QStringLiteral("a_very_long_hostname") << QStringList{chars, length};
+    }
+    void computerNameWarnings()
+    {
+        QFETCH(QString, name);
+        QTEST(Zu_ComputerNameWarnings(name), "warnings");
+    }
+
     void debugMode_data()
     {
         QTest::addColumn<QString>("fileValue");
@@ -126,6 +145,10 @@ private slots:
         QTest::newRow("file out of range") << QStringLiteral("65536") << QStringList{prog} << 0;
         QTest::newRow("file negative") << QStringLiteral("-1") << QStringList{prog} << 0;
         QTest::newRow("file not a number") << QStringLiteral("abc") << QStringList{prog} << 0;
+        QTest::newRow("-D inside a connection string") << QStringLiteral("3")
+                                                       << QStringList{prog, QStringLiteral("-C:DSN=my-db;UID=x")} << 3;
+        QTest::newRow("-D inside a title") << QString() << QStringList{prog, QStringLiteral("-T:x-d5")} << 0;
+        QTest::newRow("small letters begin") << QString() << QStringList{prog, QStringLiteral("-d4")} << 4;
         QTest::newRow("argument out of range") << QString() << QStringList{prog, QStringLiteral("-D70000")} << 0;
     }
     void debugMode()
