@@ -5,7 +5,8 @@
 #include <QUrl>
 #include <QVBoxLayout>
 
-THelpWindow::THelpWindow(QWidget *parent) : QWidget(parent, Qt::Window)
+// A dialog, so that Escape closes it; shown without blocking the window that opened it.
+THelpWindow::THelpWindow(QWidget *parent) : QDialog(parent)
 {
     setObjectName(QStringLiteral("HelpWindow"));
     setWindowTitle(QStringLiteral("ヘルプ"));

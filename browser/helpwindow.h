@@ -1,10 +1,10 @@
 #pragma once
 // The help page, shown inside the program so that a desktop without a browser still shows it.
-#include <QWidget>
+#include <QDialog>
 
 class QTextBrowser;
 
-class THelpWindow : public QWidget {
+class THelpWindow : public QDialog {
     Q_OBJECT
 public:
     explicit THelpWindow(QWidget *parent = nullptr);

@@ -9,6 +9,7 @@
 #include <QApplication>
 #include <QDialogButtonBox>
 #include <QFile>
+#include <QLabel>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTextBrowser>
@@ -44,6 +45,8 @@ private slots:
         const QString shown = main->StatusBar1->PanelText(0);
         QVERIFY(shown.contains(QStringLiteral("マシン名にORACLEで利用できない文字が含まれています")));
         QVERIFY(shown.contains(QStringLiteral("マシン名が１６文字以上あります。マシン名を変更してください")));
+        // Longer than the panel: pointing at it shows the whole text.
+        QCOMPARE(main->StatusBar1->findChild<QLabel *>(QStringLiteral("Panel0"))->toolTip(), shown);
         // A good name leaves the status line as it was.
         main->StatusBar1->SetPanelText(0, QStringLiteral("guide"));
         GVemraComWrk_InitWarnings.clear();
