@@ -111,6 +111,25 @@ private slots:
         QCOMPARE(Zu_GetIni(path, QStringLiteral("S"), QStringLiteral("K"), QStringLiteral("d")), QStringLiteral("d"));
     }
 
+    void argSwitch_data()
+    {
+        QTest::addColumn<QString>("arg");
+        QTest::addColumn<QString>("switchText");
+        QTest::addColumn<bool>("matches");
+        QTest::newRow("whole, small letters") << "-debug" << "-DEBUG" << true;
+        QTest::newRow("argument longer") << "-C:DSN=my-db" << "-C:" << true;
+        QTest::newRow("two characters begin the switch") << "-D" << "-DEBUG" << true;
+        QTest::newRow("lone minus") << "-" << "-DEBUG" << false;
+        QTest::newRow("empty") << "" << "-ZU" << false;
+        QTest::newRow("other switch") << "-D2" << "-DEBUG" << false;
+    }
+    void argSwitch()
+    {
+        QFETCH(QString, arg);
+        QFETCH(QString, switchText);
+        QTEST(Zu_ArgSwitch(arg, switchText), "matches");
+    }
+
     void computerNameWarnings_data()
     {
         QTest::addColumn<QString>("name");
