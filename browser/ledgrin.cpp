@@ -162,19 +162,19 @@ void TFormMain::ReadSwitches(const QStringList &ArgArgs)
     for (int i = 1; i < ArgArgs.size(); ++i) {
         const QString &arg = ArgArgs[i];
         const QString value = arg.mid(3, 256);
-        if (Zu_Check(arg, QStringLiteral("-ZU"), QStringLiteral("US")) == 0)
+        if (Zu_ArgSwitch(arg, QStringLiteral("-ZU")))
             GComWrkZuEnv = 1;
-        if (Zu_Check(arg, QStringLiteral("-C:"), QStringLiteral("US")) == 0)
+        if (Zu_ArgSwitch(arg, QStringLiteral("-C:")))
             ComConnectArg = Zu_DelDQ(value);
-        if (Zu_Check(arg, QStringLiteral("-I:"), QStringLiteral("US")) == 0) {
+        if (Zu_ArgSwitch(arg, QStringLiteral("-I:"))) {
             bool ok = false;
             ComIconNo = value.toInt(&ok);
             if (!ok)
                 ComIconNo = 0;
         }
-        if (Zu_Check(arg, QStringLiteral("-T:"), QStringLiteral("US")) == 0)
+        if (Zu_ArgSwitch(arg, QStringLiteral("-T:")))
             GComWrkZuApTitle = Zu_DelDQ(value) + QLatin1Char(' ') + GVemraComCns_Version;
-        if (Zu_Check(arg, QStringLiteral("-R"), QStringLiteral("US")) == 0)
+        if (Zu_ArgSwitch(arg, QStringLiteral("-R")))
             CheckBoxReadOnly->setChecked(true);
     }
 }

@@ -3,6 +3,7 @@
 #include "browser/datagridmodel.h"
 #include "browser/dbgrid.h"
 #include "browser/dsipf.h"
+#include "browser/helpwindow.h"
 #include "browser/ledgrin.h"
 #include "common/zu_com09.h"
 #include "controls/editgrid.h"
@@ -15,13 +16,12 @@
 
 #include <QApplication>
 #include <QComboBox>
-#include <QDesktopServices>
+#include <QFontMetrics>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QScopeGuard>
 #include <QToolButton>
-#include <QUrl>
 
 namespace {
 
@@ -87,7 +87,12 @@ void TFormMain::SpeedButtonGetSimpleInfClick()
         for (int row : {CnsGyoFV, CnsGyoAdd, CnsGyoStr})
             EditGrid1->SetCells(i + 1, row, QString());
         EditGrid1->SetCells(i + 1, CnsGyoDispW, QString::number(field.displayWidth()));
-        EditGrid1->SetColWidths(i + 1, field.displayWidth() * 7);
+        // Seven pixels a character, but never narrower than the name and the type name, which this
+        // font draws wider.
+        const QFontMetrics metrics(EditGrid1->font());
+        const int texts = std::max(metrics.horizontalAdvance(field.displayLabel()),
+                                   metrics.horizontalAdvance(fieldClassName(field.dataType())));
+        EditGrid1->SetColWidths(i + 1, std::max(field.displayWidth() * 7, texts + 10));
         if (names) {
             names->setEditText(field.displayLabel());
             Zu_AddCombo(names, field.displayLabel());
@@ -176,8 +181,7 @@ void TFormMain::ButtonDBCheckClick()
 
 void TFormMain::Contents1Click()
 {
-    QDesktopServices::openUrl(QUrl::fromLocalFile(QCoreApplication::applicationDirPath()
-                                                  + QStringLiteral("/help/Ledgrin.html")));
+    ShowHelpWindow(this, QCoreApplication::applicationDirPath() + QStringLiteral("/help/Ledgrin.html"));
 }
 
 void TFormMain::N6Click(int ArgNo)

@@ -11,11 +11,13 @@
 #include "controls/spbtn2.h"
 
 #include <QCheckBox>
+#include <QComboBox>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenuBar>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QSplitter>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -83,7 +85,8 @@ void TFormMain::BuildControls()
     PanelClient->addWidget(gridPanel);
     PanelClient->addWidget(BuildColumnPanel());
     PanelClient->setStretchFactor(0, 1);
-    PanelClient->setSizes({500, 160});
+    PanelClient->setCollapsible(1, false);
+    PanelClient->setSizes({500, PanelClient->widget(1)->minimumSizeHint().height()});
     layout->addWidget(PanelClient, 1);
     setCentralWidget(central);
 
@@ -115,6 +118,8 @@ QWidget *TFormMain::BuildTopPanel()
     ComboConnect->AddColumn(900);
     ComboConnect->TargetColumn = 2;
     ComboConnect->setMaxVisibleItems(32);
+    // The strings can be long: the row gives the box its room, the box never widens the window.
+    ComboConnect->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
     ComboConnect->setMinimumWidth(200);
     connect(ComboConnect, qOverload<int>(&QComboBox::activated), this, [this] { ComboConnectClick(); });
     connectRow->addWidget(ComboConnect, 1);
@@ -143,6 +148,7 @@ QWidget *TFormMain::BuildTopPanel()
     KComboBoxTblNames->AddColumn(400).SetColor(QColor(0xCC, 0xFF, 0xCC));
     KComboBoxTblNames->setEditable(true);
     KComboBoxTblNames->setMaxVisibleItems(32);
+    KComboBoxTblNames->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
     KComboBoxTblNames->setMinimumWidth(200);
     connect(KComboBoxTblNames, &TKComboBox::OnCloseUp, this, &TFormMain::KComboBoxTblNamesCloseUp);
     tableRow->addWidget(KComboBoxTblNames, 1);
@@ -161,6 +167,17 @@ QWidget *TFormMain::BuildTopPanel()
     CheckBoxCkKanji = checkBox(panel, QStringLiteral("CheckBoxCkKanji"), QStringLiteral("ファイルIDの漢字コード確認しない"));
     CheckBoxCkKanji->setToolTip(QStringLiteral("他ユーザーのファイルを開くときはチェックを入れること"));
     tableRow->addWidget(CheckBoxCkKanji);
+    // The decimal buttons share the top panel, and so the exclusive group, with the connect button.
+    SpBtnDecimals = named(new TSpBtn2(panel), QStringLiteral("SpBtnDecimals"));
+    SpBtnDecimals->SetOffStr(QStringLiteral("小数桁表示0桁"));
+    SpBtnDecimals->SetOnStr(QStringLiteral("小数桁表示2桁"));
+    connect(SpBtnDecimals, &TSpBtn2::clicked, this, [this] { SpBtnDecimalsClick(SpBtnDecimals); });
+    tableRow->addWidget(SpBtnDecimals);
+    SpBtnDecimals2 = named(new TSpBtn2(panel), QStringLiteral("SpBtnDecimals2"));
+    SpBtnDecimals2->SetOffStr(QStringLiteral("小数桁表示4桁"));
+    SpBtnDecimals2->SetOnStr(QStringLiteral("小数桁表示6桁"));
+    connect(SpBtnDecimals2, &TSpBtn2::clicked, this, [this] { SpBtnDecimalsClick(SpBtnDecimals2); });
+    tableRow->addWidget(SpBtnDecimals2);
     rows->addLayout(tableRow);
 
     auto *openRow = new QHBoxLayout;
@@ -231,22 +248,14 @@ QWidget *TFormMain::BuildTopPanel()
     for (int n = 1; n <= 8; ++n) {
         QPushButton *button = pushButton(panel, QStringLiteral("ButtonMemo%1").arg(n), QStringLiteral("ButtonMemo(&%1)").arg(n));
         connect(button, &QPushButton::clicked, this, [this, button] { ButtonMemo1Click(button); });
-        recentRow->addWidget(button);
+        // Long table names share the row instead of widening the window past the screen.
+        button->setMinimumWidth(button->sizeHint().width());
+        button->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
+        recentRow->addWidget(button, 1);
         ButtonMemo[static_cast<size_t>(n - 1)] = button;
     }
-    // The decimal buttons share the top panel, and so the exclusive group, with the connect button.
-    SpBtnDecimals = named(new TSpBtn2(panel), QStringLiteral("SpBtnDecimals"));
-    SpBtnDecimals->SetOffStr(QStringLiteral("小数桁表示0桁"));
-    SpBtnDecimals->SetOnStr(QStringLiteral("小数桁表示2桁"));
-    connect(SpBtnDecimals, &TSpBtn2::clicked, this, [this] { SpBtnDecimalsClick(SpBtnDecimals); });
-    recentRow->addWidget(SpBtnDecimals);
-    SpBtnDecimals2 = named(new TSpBtn2(panel), QStringLiteral("SpBtnDecimals2"));
-    SpBtnDecimals2->SetOffStr(QStringLiteral("小数桁表示4桁"));
-    SpBtnDecimals2->SetOnStr(QStringLiteral("小数桁表示6桁"));
-    connect(SpBtnDecimals2, &TSpBtn2::clicked, this, [this] { SpBtnDecimalsClick(SpBtnDecimals2); });
-    recentRow->addWidget(SpBtnDecimals2);
     LabelDebug = named(new QLabel(panel), QStringLiteral("LabelDebug"));
-    recentRow->addWidget(LabelDebug, 1);
+    recentRow->addWidget(LabelDebug);
     rows->addLayout(recentRow);
     rows->addLayout(BuildGeneratePanel(panel));
     return panel;
@@ -341,6 +350,9 @@ QWidget *TFormMain::BuildColumnPanel()
     EditGrid1->SetDataRowHeights(24);
     EditGrid1->SetEditing(true);
     connect(EditGrid1, &QTableWidget::cellDoubleClicked, this, &TFormMain::EditGrid1DblClick);
+    // All eight rows stay in sight, with room for the scroll bar that many columns bring.
+    EditGrid1->setMinimumHeight(8 * EditGrid1->RowHeights(0) + 2 * EditGrid1->frameWidth()
+                                + EditGrid1->horizontalScrollBar()->sizeHint().height());
     layout->addWidget(EditGrid1, 1);
     return panel;
 }

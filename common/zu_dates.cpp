@@ -15,17 +15,18 @@ namespace {
 
 struct Era {
     QString name;
+    QChar letter; // the era's initial as typed in short dates ("H24/4/1")
     QDate first;
 };
 
 const std::array<Era, 5> &eras()
 {
     static const std::array<Era, 5> table = {{
-        {QStringLiteral("明治"), QDate(1868, 9, 8)},
-        {QStringLiteral("大正"), QDate(1912, 7, 30)},
-        {QStringLiteral("昭和"), QDate(1926, 12, 25)},
-        {QStringLiteral("平成"), QDate(1989, 1, 8)},
-        {QStringLiteral("令和"), QDate(2019, 5, 1)},
+        {QStringLiteral("明治"), QLatin1Char('M'), QDate(1868, 9, 8)},
+        {QStringLiteral("大正"), QLatin1Char('T'), QDate(1912, 7, 30)},
+        {QStringLiteral("昭和"), QLatin1Char('S'), QDate(1926, 12, 25)},
+        {QStringLiteral("平成"), QLatin1Char('H'), QDate(1989, 1, 8)},
+        {QStringLiteral("令和"), QLatin1Char('R'), QDate(2019, 5, 1)},
     }};
     return table;
 }
@@ -262,13 +263,19 @@ std::optional<QDate> readShortDate(const QString &text)
     return date;
 }
 
-// Reads an era name (and 元 for its first year) at the start; returns the Western year before era year 1.
+// Reads an era name or its initial (and 元 for its first year) at the start; returns the Western year
+// before era year 1.
 std::optional<int> takeEra(QString &text)
 {
     const QString trimmed = text.trimmed();
     for (const Era &era : eras()) {
-        if (trimmed.startsWith(era.name)) {
-            text = trimmed.mid(era.name.size()).trimmed();
+        qsizetype length = 0;
+        if (trimmed.startsWith(era.name))
+            length = era.name.size();
+        else if (trimmed.startsWith(era.letter, Qt::CaseInsensitive))
+            length = 1;
+        if (length > 0) {
+            text = trimmed.mid(length).trimmed();
             if (text.startsWith(QStringLiteral("元")))
                 text.replace(0, 1, QStringLiteral("1"));
             return era.first.year() - 1;
@@ -290,21 +297,32 @@ std::optional<QDate> readYMD(const QString &source)
     text = ZenToHank(text);
     const std::optional<int> eraBase = takeEra(text);
 
-    const int partCount = static_cast<int>(std::min<qsizetype>(text.count(QLatin1Char('/')) + 1, 3));
+    const qsizetype slashes = text.count(QLatin1Char('/'));
+    if (slashes > 2)
+        return std::nullopt;
+    const int partCount = static_cast<int>(slashes + 1);
     std::array<QString, 3> part;
     int idx = 0;
-    for (int k = 0; k < partCount; ++k)
-        part[k] = Zu_DelDustNumeric(Zu_ItemCut(text, idx, QLatin1Char('/')));
+    for (int k = 0; k < partCount; ++k) {
+        const QString item = Zu_ItemCut(text, idx, QLatin1Char('/'));
+        // Blanks and punctuation may decorate a part; a letter means the text is no date.
+        if (std::any_of(item.begin(), item.end(), [](QChar c) { return c.isLetter(); }))
+            return std::nullopt;
+        part[k] = Zu_DelDustNumeric(item);
+    }
+    // A year of more than four digits, or a month or day of more than two, is no date either.
+    if (partCount > 1
+        && (part[0].size() > (partCount == 3 ? 4 : 2) || part[1].size() > 2 || part[2].size() > 2))
+        return std::nullopt;
     auto two = [](const QString &digits) { return digits.rightJustified(2, QLatin1Char('0')); };
     const QString sep = QStringLiteral("/");
     QString dateText;
     if (eraBase) {
-        if (partCount != 3 || part[0].isEmpty() || part[0].size() > 4)
+        if (partCount != 3 || part[0].isEmpty())
             return std::nullopt;
-        dateText = QString::number(*eraBase + part[0].toInt()) + sep + two(part[1]) + sep + two(part[2].left(2));
+        dateText = QString::number(*eraBase + part[0].toInt()) + sep + two(part[1]) + sep + two(part[2]);
     } else if (partCount == 3) {
-        dateText = (part[0].isEmpty() ? QStringLiteral("0") : part[0]) + sep + two(part[1]) + sep
-            + two(part[2].left(2));
+        dateText = (part[0].isEmpty() ? QStringLiteral("0") : part[0]) + sep + two(part[1]) + sep + two(part[2]);
     } else if (partCount == 2) {
         const QString day = part[1].isEmpty() ? QStringLiteral("1") : part[1];
         const int year = part[0].toInt() == 12 ? yLast : y;

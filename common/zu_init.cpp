@@ -1,11 +1,11 @@
 #include "common/zu_init.h"
 #include "common/zu_ini.h"
 #include "common/zu_msg.h"
+#include "common/zu_strings.h"
 
 #include <QApplication>
 #include <QDir>
 #include <QFileInfo>
-#include <QMessageBox>
 #include <QScreen>
 #include <QSysInfo>
 
@@ -13,6 +13,7 @@ TZuFormatSettings FormatSettings = Zu_DefaultFormatSettings();
 QRect GVemraComWrk_WorkArea;
 QString GVemraComWrk_Init_File_ID;
 QString GVemraComWrk_DBType1;
+QStringList GVemraComWrk_InitWarnings;
 
 namespace {
 
@@ -56,6 +57,21 @@ QString Zu_ComputerName()
     return dot >= 0 ? host.left(dot) : host;
 }
 
+QStringList Zu_ComputerNameWarnings(const QString &ArgName)
+{
+    QStringList warnings;
+    if (ArgName.contains(QLatin1Char('_')) || ArgName.contains(QLatin1Char(' ')))
+        warnings << QStringLiteral("マシン名にORACLEで利用できない文字が含まれています");
+    if (ArgName.size() > 15)
+        warnings << QStringLiteral("マシン名が１６文字以上あります。マシン名を変更してください");
+    return warnings;
+}
+
+bool Zu_ArgSwitch(const QString &ArgArg, const QString &ArgSwitch)
+{
+    return ArgArg.size() >= 2 && Zu_Check(ArgArg, ArgSwitch, QStringLiteral("US")) == 0;
+}
+
 std::uint16_t Zu_ReadDebugMode(const QString &ArgInitFile, const QStringList &ArgArgs)
 {
     std::uint16_t mode = 0;
@@ -64,7 +80,7 @@ std::uint16_t Zu_ReadDebugMode(const QString &ArgInitFile, const QStringList &Ar
                                         QStringLiteral("0")));
     for (int i = 1; i < ArgArgs.size(); ++i) {
         const QString arg = ArgArgs[i].toUpper();
-        if (arg.contains(QStringLiteral("-D")))
+        if (arg.startsWith(QStringLiteral("-D")))
             mode = parseDebugMode(arg.mid(2));
     }
     return mode;
@@ -82,10 +98,7 @@ void Zu_Init(const QString &, const QString &ArgInitFileID)
     FormatSettings = Zu_DefaultFormatSettings();
 
     const QString computer = Zu_ComputerName();
-    if (computer.contains(QLatin1Char('_')) || computer.contains(QLatin1Char(' ')))
-        QMessageBox::information(nullptr, QString(), QStringLiteral("マシン名にORACLEで利用できない文字が含まれています"));
-    if (computer.size() > 15)
-        QMessageBox::information(nullptr, QString(), QStringLiteral("マシン名が１６文字以上あります。マシン名を変更してください"));
+    GVemraComWrk_InitWarnings = Zu_ComputerNameWarnings(computer);
 
     QFileInfo initInfo(ArgInitFileID);
     QString folder = QDir::current().absoluteFilePath(initInfo.path());

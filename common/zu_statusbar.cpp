@@ -24,6 +24,9 @@ QString TStatusBarPanels::PanelText(int index) const
 
 void TStatusBarPanels::SetPanelText(int index, const QString &text)
 {
-    if (index >= 0 && index < PanelCount())
+    if (index >= 0 && index < PanelCount()) {
         panels_[index]->setText(text);
+        // A text longer than its panel can still be read whole by pointing at it.
+        panels_[index]->setToolTip(text);
+    }
 }

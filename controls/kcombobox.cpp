@@ -115,6 +115,9 @@ TKComboBox::TKComboBox(QWidget *parent)
     setEditable(true);
     setCompleter(nullptr);
     setInsertPolicy(QComboBox::NoInsert);
+    // With a placeholder, adding the first item leaves the box unchosen until the program or the
+    // user chooses a row; the blank itself is never seen.
+    setPlaceholderText(QStringLiteral(" "));
     setMaxVisibleItems(8);
     setFocusPolicy(Qt::StrongFocus);
     resize(145, sizeHint().height());

@@ -54,6 +54,16 @@ QString withSeparators(const QString &digits)
     return out;
 }
 
+// The raw value of a value the program sets, or that was set before and comes back: only a number
+// is kept ("1,234.5 yen" reads 1234.5, a text without digits reads as no input), not cut to the
+// lengths, which bind what the user types.
+QString setValueRaw(const QString &value)
+{
+    const bool hasDigit = std::any_of(value.begin(), value.end(),
+                                      [](QChar c) { return c.isDigit() && c.unicode() < 128; });
+    return hasDigit ? CleanNumberText(value, true) : QString();
+}
+
 // Full-width digits, minus and period from an input method count as their ASCII forms.
 QChar asciiForm(QChar c)
 {
@@ -334,10 +344,7 @@ void TNumEdit::PasteFromClipboard()
 
 void TNumEdit::SetVFirst(const QString &ArgValue, bool ArgNoCombo)
 {
-    // Only a number is kept: "1,234.5 yen" reads 1234.5, a text without digits reads as no input.
-    const bool hasDigit = std::any_of(ArgValue.begin(), ArgValue.end(),
-                                      [](QChar c) { return c.isDigit() && c.unicode() < 128; });
-    FRaw = hasDigit ? CleanNumberText(ArgValue, true) : QString();
+    FRaw = setValueRaw(ArgValue);
     FSelected = FSelected && hasFocus();
     ChangeValue = false;
     ValueFirst = Text();
@@ -375,7 +382,7 @@ void TNumEdit::keyPressEvent(QKeyEvent *event)
         return;
     }
     if (key == Qt::Key_Escape && EscapeUndo) {
-        FRaw = Filter(ValueFirst.trimmed(), true);
+        FRaw = setValueRaw(ValueFirst);
         FSelected = false;
         ChangeValue = false;
         if (ComboBox)
@@ -501,7 +508,7 @@ void TNumEdit::focusOutEvent(QFocusEvent *event)
         if (Text() != ValueFirst)
             ChangeValue = true;
     } else if (!ChangeValue) {
-        FRaw = Filter(ValueFirst.trimmed(), true);
+        FRaw = setValueRaw(ValueFirst);
     }
     update();
     emit OnExit();

@@ -1,5 +1,6 @@
 #include "controls/numtext.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -88,6 +89,12 @@ QString EditNumPicture(const QString &ArgSource, const QString &ArgPicture)
         if (isSign(picture[i]) || picture[i] == QLatin1Char('\\'))
             signPos = i;
     }
+    // A picture without a sign position cannot show a negative value: it overflows, as a number
+    // too long for it does, rather than show the value's amount as if it were positive.
+    const auto nonZero = [](QChar c) { return c > QLatin1Char('0') && c <= QLatin1Char('9'); };
+    if (negative && signPos < 0 && (std::any_of(intDigits.begin(), intDigits.end(), nonZero)
+                                    || std::any_of(fracDigits.begin(), fracDigits.end(), nonZero)))
+        return QString(size, QLatin1Char('*'));
     const qsizetype dot = picture.indexOf(QLatin1Char('.'));
     const qsizetype intEnd = dot < 0 ? size : dot;
     bool allNines = true;

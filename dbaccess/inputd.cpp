@@ -41,7 +41,7 @@ void TDMInput::DataModuleCreate()
     GVemraComWrk_DBType1 = QStringLiteral("ADO");
     const QStringList args = QCoreApplication::arguments();
     for (int i = 1; i < args.size(); ++i) {
-        if (Zu_Check(args[i], QStringLiteral("-DEBUG"), QStringLiteral("US")) == 0) {
+        if (Zu_ArgSwitch(args[i], QStringLiteral("-DEBUG"))) {
             ComSwtDebug = 1;
             break;
         }

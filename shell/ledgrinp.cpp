@@ -12,7 +12,9 @@
 #include "workbench/fmemo.h"
 
 #include <QApplication>
-#include <QMessageBox>
+#include <QLibraryInfo>
+#include <QLocale>
+#include <QTranslator>
 #include <memory>
 
 QString WrkMsg;
@@ -41,6 +43,24 @@ void create(std::unique_ptr<T> &slot, const QString &step)
 
 } // namespace
 
+bool LoadQtTranslations()
+{
+    // The program speaks Japanese whatever the desktop's language: Qt's own dialogs follow it.
+    auto translator = std::make_unique<QTranslator>();
+    if (!translator->load(QLocale(QLocale::Japanese, QLocale::Japan), QStringLiteral("qt"), QStringLiteral("_"),
+                          QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
+        return false;
+    translator->setParent(QCoreApplication::instance());
+    QCoreApplication::installTranslator(translator.release());
+    return true;
+}
+
+void ShowStartWarnings(TFormMain *ArgMain)
+{
+    if (!GVemraComWrk_InitWarnings.isEmpty())
+        Zu_GuidMsg(GVemraComWrk_InitWarnings.join(QStringLiteral("  ")), ArgMain->StatusBar1);
+}
+
 int LedgrinRun()
 {
     // Modal windows hide the main window; the program ends only when the main window closes.
@@ -62,6 +82,7 @@ int LedgrinRun()
         create(w.formCopyDB, QStringLiteral("FormCopyDB 作成でエラー発生"));
         WrkMsg = QStringLiteral("アプリ起動でエラー発生  MDAC(ADO) のバージョン確認せよ");
         w.formMain->show();
+        ShowStartWarnings(w.formMain.get());
         return QApplication::exec();
     } catch (const std::exception &) {
         Zu_InfoBox(QStringLiteral("*E:") + WrkMsg);

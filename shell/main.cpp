@@ -6,5 +6,6 @@ int main(int argc, char *argv[])
 {
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Ledgrin"));
+    LoadQtTranslations();
     return LedgrinRun();
 }

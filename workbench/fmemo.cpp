@@ -186,7 +186,7 @@ QToolButton *TFormMemo::AddButton(QWidget *ArgParent, const QString &ArgName, co
 QWidget *TFormMemo::BuildButtonPanel()
 {
     auto *panel = new QWidget(this);
-    panel->setFixedHeight(89);
+    panel->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
     auto *rows = new QVBoxLayout(panel);
     rows->setContentsMargins(2, 2, 2, 2);
     rows->setSpacing(1);
@@ -245,15 +245,6 @@ QWidget *TFormMemo::BuildButtonPanel()
     connect(toDate, &QToolButton::clicked, this, [this] { InsertText(MemoDateLiteral(GComWrkDBType, Zu_Now(), false)); });
     QToolButton *toDTime = AddButton(row, QStringLiteral("SpeedButtonTODTIME"), QStringLiteral("TO_DTIME"), nullptr);
     connect(toDTime, &QToolButton::clicked, this, [this] { InsertText(MemoDateLiteral(GComWrkDBType, Zu_Now(), true)); });
-    KComboBoxTblNames1 = new TKComboBox(row);
-    KComboBoxTblNames1->setObjectName(QStringLiteral("KComboBoxTblNames1"));
-    KComboBoxTblNames1->setMinimumWidth(180);
-    row->layout()->addWidget(KComboBoxTblNames1);
-    ComboBoxItem1 = new QComboBox(row);
-    ComboBoxItem1->setObjectName(QStringLiteral("ComboBoxItem1"));
-    ComboBoxItem1->setEditable(true);
-    ComboBoxItem1->setMinimumWidth(140);
-    row->layout()->addWidget(ComboBoxItem1);
     qobject_cast<QHBoxLayout *>(row->layout())->addStretch();
 
     row = newRow();
@@ -279,6 +270,23 @@ QWidget *TFormMemo::BuildButtonPanel()
     addCheck(CheckBoxExcelIns, QStringLiteral("CheckBoxExcelIns"), QStringLiteral("ExIns"), false);
     addCheck(CheckBoxUU, QStringLiteral("CheckBoxUU"), QStringLiteral("user_tab_columnsからSQL作成"), true);
     addCheck(CheckBoxDoubleQuote, QStringLiteral("CheckBoxDoubleQuote"), QStringLiteral("漢字列名を\"で囲む"), true);
+    qobject_cast<QHBoxLayout *>(row->layout())->addStretch();
+
+    // The table and column lists get a row of their own, as on the right-hand side, so that the
+    // panel fits a 1024-pixel screen; long names never widen the window.
+    row = newRow();
+    KComboBoxTblNames1 = new TKComboBox(row);
+    KComboBoxTblNames1->setObjectName(QStringLiteral("KComboBoxTblNames1"));
+    KComboBoxTblNames1->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+    KComboBoxTblNames1->setMinimumWidth(180);
+    row->layout()->addWidget(KComboBoxTblNames1);
+    ComboBoxItem1 = new QComboBox(row);
+    ComboBoxItem1->setObjectName(QStringLiteral("ComboBoxItem1"));
+    ComboBoxItem1->setEditable(true);
+    ComboBoxItem1->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+    ComboBoxItem1->setMinimumWidth(180);
+    row->layout()->addWidget(ComboBoxItem1);
+    qobject_cast<QHBoxLayout *>(row->layout())->addStretch();
     row->layout()->addWidget(new QLabel(QStringLiteral("文字サイズ"), row));
     NumEditFontSize = new TNumEdit(row);
     NumEditFontSize->setObjectName(QStringLiteral("NumEditFontSize"));
@@ -313,10 +321,12 @@ QWidget *TFormMemo::BuildBSide()
     listRow->setContentsMargins(2, 0, 2, 0);
     KComboBoxTblNames2 = new TKComboBox(lists);
     KComboBoxTblNames2->setObjectName(QStringLiteral("KComboBoxTblNames2"));
+    KComboBoxTblNames2->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
     listRow->addWidget(KComboBoxTblNames2, 1);
     ComboBoxItem2 = new QComboBox(lists);
     ComboBoxItem2->setObjectName(QStringLiteral("ComboBoxItem2"));
     ComboBoxItem2->setEditable(true);
+    ComboBoxItem2->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
     listRow->addWidget(ComboBoxItem2, 1);
     layout->addWidget(lists);
 

@@ -4,9 +4,9 @@ set -euo pipefail
 
 PACKAGES=(
   build-essential cmake pkg-config
-  qt6-base-dev
+  qt6-base-dev qt6-translations-l10n
   libpq-dev libsqlite3-dev sqlite3 unixodbc unixodbc-dev
-  libxlsxwriter-dev libssl-dev
+  libxlsxwriter-dev zlib1g-dev libssl-dev
   postgresql odbc-postgresql libsqliteodbc
   fonts-noto-cjk xvfb xauth
   python3 python3-openpyxl

@@ -90,6 +90,10 @@ private slots:
         QTest::newRow("yen sign") << "42" << "\\ZZ9" << " \\42";
         QTest::newRow("sign without room") << "-123" << "-99" << "***";
         QTest::newRow("sign with room") << "-123" << "-999" << "-123";
+        QTest::newRow("negative without sign position") << "-1234" << "Z,ZZ9" << "*****";
+        QTest::newRow("negative fraction without sign position") << "-0.5" << "ZZ9.99" << "******";
+        QTest::newRow("negative all nines without sign position") << "-12" << "999" << "***";
+        QTest::newRow("negative zero without sign position") << "-0.00" << "ZZ9.99" << "  0.00";
     }
 
     void picture()

@@ -142,6 +142,8 @@ private slots:
         QTest::newRow("clean number formatted") << "Z,ZZ9" << int(tfNone) << "123" << "  123";
         QTest::newRow("unclean number unchanged") << "Z,ZZ9" << int(tfNone) << "0012" << "0012";
         QTest::newRow("too long") << "Z9" << int(tfNone) << "123" << "**";
+        QTest::newRow("negative without sign position") << "Z,ZZ9" << int(tfNone) << "-1234" << "*****";
+        QTest::newRow("negative with sign position") << "--,--9" << int(tfNone) << "-1234" << "-1,234";
         QTest::newRow("trimmed") << "Z,ZZ9" << int(tfTrimLeft) << "123" << "123";
         QTest::newRow("no picture") << "" << int(tfTrim) << " 5 " << " 5 ";
     }

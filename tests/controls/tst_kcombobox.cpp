@@ -218,6 +218,33 @@ private slots:
         QCOMPARE(code->ValueFirst, QStringLiteral("0"));
     }
 
+    void firstItemLeavesUnchosen_data()
+    {
+        QTest::addColumn<bool>("editable");
+        QTest::newRow("editable") << true;
+        QTest::newRow("list only") << false;
+    }
+    void firstItemLeavesUnchosen()
+    {
+        QFETCH(bool, editable);
+        Fixture f;
+        f.combo->setEditable(editable);
+        f.combo->SetInputName(f.other);
+        QSignalSpy changed(f.combo, &TKComboBox::OnChange);
+        f.combo->addItem(QStringLiteral("A,Alpha"));
+        QCOMPARE(f.combo->currentIndex(), -1);
+        QCOMPARE(f.combo->Text(), QString());
+        QCOMPARE(f.other->text(), QString());
+        f.combo->clear();
+        f.combo->addItems({QStringLiteral("B,Beta"), QStringLiteral("C,Gamma")});
+        QCOMPARE(f.combo->currentIndex(), -1);
+        QCOMPARE(changed.count(), 0);
+        // The program's choice still chooses.
+        f.combo->SetItemIndex(0);
+        QCOMPARE(f.combo->currentIndex(), 0);
+        QCOMPARE(f.other->text(), QStringLiteral("B"));
+    }
+
     void outputColumn()
     {
         Fixture f;

@@ -178,6 +178,43 @@ private slots:
         QVERIFY(!f.edit->ChangeValue);
     }
 
+    // A value set by the program may exceed the lengths, which bind only what is typed: leaving
+    // without Enter, or Esc, brings it back as it was set.
+    void restoreSetValue_data()
+    {
+        QTest::addColumn<int>("integerLength");
+        QTest::addColumn<int>("decimalLength");
+        QTest::addColumn<QString>("value");
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<bool>("escape");
+        QTest::newRow("integer too long, Tab") << 3 << 0 << "12345" << "12345" << false;
+        QTest::newRow("integer too long, Esc") << 3 << 0 << "12345" << "12345" << true;
+        QTest::newRow("decimals too many, Tab") << 9 << 1 << "2.75" << "2.75" << false;
+        QTest::newRow("decimals too many, Esc") << 9 << 1 << "2.75" << "2.75" << true;
+        QTest::newRow("negative too long, Tab") << 2 << 0 << "-1234" << "-1234" << false;
+    }
+    void restoreSetValue()
+    {
+        QFETCH(int, integerLength);
+        QFETCH(int, decimalLength);
+        QFETCH(QString, value);
+        QFETCH(bool, escape);
+        Fixture f;
+        f.edit->SetIntegerLength(integerLength);
+        f.edit->SetDecimalLength(decimalLength);
+        f.other->setFocus();
+        f.edit->SetVFirst(value);
+        f.edit->setFocus();
+        f.type(QStringLiteral("1"));
+        if (escape)
+            QTest::keyClick(f.edit, Qt::Key_Escape);
+        else
+            f.other->setFocus();
+        QTEST(f.edit->Text(), "text");
+        QTEST(f.edit->ValueFirst, "text");
+        QVERIFY(!f.edit->ChangeValue);
+    }
+
     void confirmWithEnter()
     {
         Fixture f;

@@ -117,6 +117,8 @@ void TestSqlRender::literals_data()
     row("PG DT zero", "PG", "DT", "0", "NULL");
     row("PG DT SYSDATE", "PG", "DT", "SYSDATE", "LOCALTIMESTAMP");
     row("PG DA unreadable", "PG", "DA", "2012/2/30", "CAST( '2012/2/30' AS DATE )");
+    row("PG DA era initial", "PG", "DA", "H24/4/1", "CAST( '2012/04/01' AS DATE )");
+    row("PG DA extra digit left for the database", "PG", "DA", "2012/4/123", "CAST( '2012/4/123' AS DATE )");
     row("PG TI", "PG", "TI", "13:05", "CAST( '13:05:00' AS TIME )");
     row("ACC DA", "ACC", "DA", "2012/4/1", "'2012/04/01'");
     row("ACC DT", "ACC", "DT", "2012/4/1 1305", "'2012/04/01 13:05:00'");

@@ -80,6 +80,14 @@ private slots:
         QTest::newRow("-I:5") << QStringList{p, QStringLiteral("-I:5")} << 0 << QString() << 5 << QString() << false;
         QTest::newRow("-I:x") << QStringList{p, QStringLiteral("-I:x")} << 0 << QString() << 0 << QString() << false;
         QTest::newRow("-R") << QStringList{p, QStringLiteral("-r")} << 0 << QString() << 0 << QString() << true;
+        QTest::newRow("a lone minus matches no switch") << QStringList{p, QStringLiteral("-")} << 0 << QString() << 0
+                                                       << QString() << false;
+        QTest::newRow("an empty argument matches no switch") << QStringList{p, QString()} << 0 << QString() << 0
+                                                             << QString() << false;
+        QTest::newRow("one letter matches no switch") << QStringList{p, QStringLiteral("x")} << 0 << QString() << 0
+                                                      << QString() << false;
+        QTest::newRow("two characters are a prefix") << QStringList{p, QStringLiteral("-z")} << 1 << QString() << 0
+                                                     << QString() << false;
         QTest::newRow("value cut at 256") << QStringList{p, QStringLiteral("-C:") + QString(300, QLatin1Char('x'))}
                                           << 0 << QString(256, QLatin1Char('x')) << 0 << QString() << false;
     }

@@ -164,6 +164,44 @@ private slots:
         QVERIFY(boxes[0].contains(key));
     }
 
+    void argSwitch_data()
+    {
+        QTest::addColumn<QString>("arg");
+        QTest::addColumn<QString>("switchText");
+        QTest::addColumn<bool>("matches");
+        QTest::newRow("whole, small letters") << "-debug" << "-DEBUG" << true;
+        QTest::newRow("argument longer") << "-C:DSN=my-db" << "-C:" << true;
+        QTest::newRow("two characters begin the switch") << "-D" << "-DEBUG" << true;
+        QTest::newRow("lone minus") << "-" << "-DEBUG" << false;
+        QTest::newRow("empty") << "" << "-ZU" << false;
+        QTest::newRow("other switch") << "-D2" << "-DEBUG" << false;
+    }
+    void argSwitch()
+    {
+        QFETCH(QString, arg);
+        QFETCH(QString, switchText);
+        QTEST(Zu_ArgSwitch(arg, switchText), "matches");
+    }
+
+    void computerNameWarnings_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QStringList>("warnings");
+        const QString chars = QStringLiteral("マシン名にORACLEで利用できない文字が含まれています");
+        const QString length = QStringLiteral("マシン名が１６文字以上あります。マシン名を変更してください");
+        QTest::newRow("plain") << QStringLiteral("devbox") << QStringList{};
+        QTest::newRow("fifteen characters") << QString(15, QLatin1Char('a')) << QStringList{};
+        QTest::newRow("underscore") << QStringLiteral("dev_box") << QStringList{chars};
+        QTest::newRow("blank") << QStringLiteral("dev box") << QStringList{chars};
+        QTest::newRow("sixteen characters") << QString(16, QLatin1Char('a')) << QStringList{length};
+        QTest::newRow("both, in order") << QStringLiteral("a_very_long_hostname") << QStringList{chars, length};
+    }
+    void computerNameWarnings()
+    {
+        QFETCH(QString, name);
+        QTEST(Zu_ComputerNameWarnings(name), "warnings");
+    }
+
     void debugMode_data()
     {
         QTest::addColumn<QString>("fileValue");
@@ -179,6 +217,10 @@ private slots:
         QTest::newRow("file out of range") << QStringLiteral("65536") << QStringList{prog} << 0;
         QTest::newRow("file negative") << QStringLiteral("-1") << QStringList{prog} << 0;
         QTest::newRow("file not a number") << QStringLiteral("abc") << QStringList{prog} << 0;
+        QTest::newRow("-D inside a connection string") << QStringLiteral("3")
+                                                       << QStringList{prog, QStringLiteral("-C:DSN=my-db;UID=x")} << 3;
+        QTest::newRow("-D inside a title") << QString() << QStringList{prog, QStringLiteral("-T:x-d5")} << 0;
+        QTest::newRow("small letters begin") << QString() << QStringList{prog, QStringLiteral("-d4")} << 4;
         QTest::newRow("argument out of range") << QString() << QStringList{prog, QStringLiteral("-D70000")} << 0;
     }
     void debugMode()
