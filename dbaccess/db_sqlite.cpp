@@ -158,19 +158,21 @@ void readRow(sqlite3_stmt *s, std::vector<DbCell> &cells, std::vector<QByteArray
 class SqliteCursor : public DbCursor {
 public:
     // Query: a statement's result, posted to the one table its columns come from. Table: a table
-    // opened by name, which may be a view. AddressedTable: a rowid table whose last column is the rowid.
+    // opened by name, which may be a view. AddressedTable: a rowid table whose last column is the
+    // rowid, selected under the name address.
     enum Source { Query, Table, AddressedTable };
 
-    SqliteCursor(SqliteHandle db, Statement stmt, qint64 maxRows, Source source = Query)
+    SqliteCursor(SqliteHandle db, Statement stmt, qint64 maxRows, Source source = Query, const QString &address = {})
         : m_db(std::move(db)), m_stmt(std::move(stmt)), m_maxRows(maxRows), m_source(source)
     {
         step();
         describe();
         if (source == AddressedTable) {
-            DbColumnInfo &address = m_columns.last();
-            address.locator = address.readOnly = true;
-            address.anyType = address.keyField = address.indexField = false;
-            address.type = ftLargeint;
+            DbColumnInfo &rowid = m_columns.last();
+            rowid.locator = rowid.readOnly = true;
+            rowid.anyType = rowid.keyField = rowid.indexField = false;
+            rowid.type = ftLargeint;
+            rowid.baseColumn = address;
         }
     }
 
@@ -316,7 +318,8 @@ public:
             const bool integerKey = facts.key.size() == 1 && facts.key.contains(origin);
             if (origin != QLatin1String("ROWID") && !integerKey)
                 break;
-            return std::make_unique<SqliteCursor>(db, std::move(stmt), maxRows, SqliteCursor::AddressedTable);
+            return std::make_unique<SqliteCursor>(db, std::move(stmt), maxRows, SqliteCursor::AddressedTable,
+                                                  QString::fromLatin1(alias));
         }
         const QByteArray text = (QStringLiteral("SELECT * FROM ") + table).toUtf8();
         int offset = 0;
