@@ -319,10 +319,13 @@ private slots:
     void lostUpdate()
     {
         DbDataset *t = openTable(QStringLiteral("\"Dflt; x\""));
+        t->insert();
+        t->post();
+        const QString id = t->fieldByName(QStringLiteral("id")).asString();
         DbConnection other;
         other.setConnectionString(dbtest::pgAdoString(kDb));
         other.open();
-        other.execute(QStringLiteral("UPDATE \"Dflt; x\" SET made = 'theirs' WHERE id = 1"));
+        other.execute(QStringLiteral("UPDATE \"Dflt; x\" SET made = 'theirs' WHERE id = ") + id);
         t->edit();
         t->fieldByName(QStringLiteral("made")).setAsString(QStringLiteral("mine"));
         try {
@@ -332,7 +335,7 @@ private slots:
             QCOMPARE(error.message(), QStringLiteral("他で変更されました"));
         }
         t->cancel();
-        QCOMPARE(scalar(QStringLiteral("SELECT made FROM \"Dflt; x\" WHERE id = 1")), QStringLiteral("theirs"));
+        QCOMPARE(scalar(QStringLiteral("SELECT made FROM \"Dflt; x\" WHERE id = ") + id), QStringLiteral("theirs"));
         t->edit();
         t->fieldByName(QStringLiteral("doc")).setAsString(QStringLiteral("{\"a\": 1}"));
         t->post();
@@ -340,7 +343,7 @@ private slots:
         t->edit();
         t->fieldByName(QStringLiteral("doc")).setAsString(QStringLiteral("[2]"));
         t->post();
-        QCOMPARE(scalar(QStringLiteral("SELECT doc::text FROM \"Dflt; x\" WHERE id = 1")), QStringLiteral("[2]"));
+        QCOMPARE(scalar(QStringLiteral("SELECT doc::text FROM \"Dflt; x\" WHERE id = ") + id), QStringLiteral("[2]"));
     }
 
     // Every session pins the value forms that posting relies on, whatever the database's defaults:
@@ -381,7 +384,8 @@ private slots:
         QFETCH(QString, column);
         QFETCH(QString, text);
         DbDataset *t = openTable(QStringLiteral("\"Dflt; x\""));
-        t->edit();
+        const QString before = scalar(QStringLiteral("SELECT count(*) FROM \"Dflt; x\""));
+        t->insert();
         t->fieldByName(column).setAsString(text);
         try {
             t->post();
@@ -391,6 +395,7 @@ private slots:
                          && !error.message().contains(QStringLiteral("portal")),
                      qPrintable(error.message()));
         }
+        QCOMPARE(scalar(QStringLiteral("SELECT count(*) FROM \"Dflt; x\"")), before);
     }
 
     // A result whose reading connection is killed part-way knows it is incomplete: no count, no

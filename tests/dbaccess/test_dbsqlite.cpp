@@ -407,22 +407,24 @@ private slots:
         QFETCH(QString, text);
         QFETCH(QString, stored);
         DbDataset *t = openTable(QStringLiteral("dflt"));
-        t->edit();
+        const QString before = scalar(QStringLiteral("SELECT count(*) FROM dflt"));
+        t->insert();
         t->fieldByName(column).setAsString(text);
         if (stored.isEmpty()) {
             try {
                 t->post();
                 QFAIL("posted");
             } catch (const DbError &error) {
-                QVERIFY2(error.message().contains(column) && error.message().contains(text), qPrintable(error.message()));
+                QVERIFY2(error.message().contains(column) && error.message().contains(QLatin1Char('"') + text + QLatin1Char('"')),
+                         qPrintable(error.message()));
             }
             t->cancel();
-            QCOMPARE(scalar(QStringLiteral("SELECT count(*) FROM dflt WHERE %1 IS NOT NULL").arg(column)), QStringLiteral("0"));
+            QCOMPARE(scalar(QStringLiteral("SELECT count(*) FROM dflt")), before);
         } else {
             t->post();
-            QCOMPARE(scalar(QStringLiteral("SELECT %1 || typeof(%1) FROM dflt WHERE rowid = 1").arg(column)),
+            QCOMPARE(scalar(QStringLiteral("SELECT %1 || typeof(%1) FROM dflt WHERE id = %2").arg(column, t->fieldByName(QStringLiteral("id")).asString())),
                      stored + (column == QLatin1String("born") ? QStringLiteral("text") : QStringLiteral("integer")));
-            m_conn.execute(QStringLiteral("UPDATE dflt SET %1 = NULL").arg(column));
+            t->deleteRecord();
         }
     }
 
