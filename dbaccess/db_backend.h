@@ -23,6 +23,8 @@ struct DbColumnInfo {
     bool indexField = false; // member of the primary key or of a unique index
     bool keyField = false;   // member of the primary key: finds the row when posting
     QString baseColumn;      // the column's name in its table; empty for an expression
+    bool anyType = false;    // no declared type (SQLite): the type is the first value's, values of any kind
+    bool locator = false;    // the row's address (ctid, rowid) that postings find the row by; never shown
 };
 
 // A value bound to a statement: UTF-8 text (raw bytes for binary types) or null.
@@ -40,6 +42,9 @@ public:
     // The one table that every column with a base column comes from, as SQL text (quoted as
     // needed); empty when there is none or more than one. A query result on it can be posted.
     virtual QString baseTable() const { return QString(); }
+    // True when that base table is a table itself (not a view), so a posting can read its row back
+    // with RETURNING.
+    virtual bool baseIsTable() const { return false; }
     // Appends up to maxRows rows to store; false once the result has no rows left.
     virtual bool fetch(DbRowStore &store, qint64 maxRows) = 0;
 };
@@ -70,6 +75,19 @@ public:
     {
         return execute(sql, params);
     }
+    // A table opened by name (SQL text) for browsing and posting. Where the database has an address
+    // that finds exactly one row, the cursor's last column holds it, marked as the locator.
+    virtual std::unique_ptr<DbCursor> openTable(const QString &table, qint64 maxRows)
+    {
+        return open(QStringLiteral("SELECT * FROM ") + table, {}, maxRows);
+    }
+    // True when INSERT and UPDATE take a RETURNING clause; executeReturning then runs such a
+    // statement where postings run and appends the rows it returns to rows.
+    virtual bool hasReturning() const { return false; }
+    virtual qint64 executeReturning(const QString &sql, const std::vector<DbValue> &params, DbRowStore &rows);
+    // The test in a posting's WHERE that column (named name) still holds the value bound at
+    // placeholder; empty when the database cannot compare its values so.
+    virtual QString sameValueSql(const DbColumnInfo &column, const QString &name, const QString &placeholder) const;
     virtual QStringList tableNames(bool systemTables) = 0;
     virtual QString version() = 0;
     virtual QString quoteIdentifier(const QString &name) const = 0;

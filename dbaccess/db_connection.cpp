@@ -4,6 +4,7 @@
 #include "dbaccess/db_backend.h"
 #include "dbaccess/db_dataset.h"
 #include "dbaccess/db_listcursor.h"
+#include "dbaccess/db_types.h"
 
 #include "common/zu_ini.h"
 
@@ -62,6 +63,17 @@ DbBackendFactory DbFindBackend(const QString &key)
 int DbConnectTimeoutSeconds()
 {
     return g_connectTimeout;
+}
+
+qint64 DbBackend::executeReturning(const QString &, const std::vector<DbValue> &, DbRowStore &)
+{
+    throw DbError(DbError::Ado, QStringLiteral("このデータベースでは RETURNING を使えません"));
+}
+
+// Binary values are left out: they may be large, and not every database compares them.
+QString DbBackend::sameValueSql(const DbColumnInfo &column, const QString &name, const QString &placeholder) const
+{
+    return DbIsBinaryType(column.type) ? QString() : name + QStringLiteral(" = ") + placeholder;
 }
 
 QList<DbConnectPair> DbScanConnectionString(const QString &text, bool ArgQuotes)

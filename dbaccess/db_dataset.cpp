@@ -190,10 +190,19 @@ qint64 DbDataset::execSql()
 void DbDataset::open()
 {
     close();
-    std::unique_ptr<DbCursor> cursor = openReader();
+    std::unique_ptr<DbCursor> cursor;
+    if (m_kind == Table) {
+        if (m_tableName.trimmed().isEmpty())
+            throw DbError(DbError::Ado, QStringLiteral("表名がありません"));
+        cursor = backend().openTable(m_tableName, m_maxRecords);
+    } else {
+        cursor = openReader();
+    }
     const QString postTable = m_kind == Table ? m_tableName : cursor->baseTable();
+    const bool postIsTable = cursor->baseIsTable();
     openCursor(std::move(cursor));
     m_postTable = postTable;
+    m_postIsTable = postIsTable;
 }
 
 std::unique_ptr<DbCursor> DbDataset::openReader()
@@ -221,6 +230,8 @@ void DbDataset::openCursor(std::unique_ptr<DbCursor> cursor)
     m_cursor = std::move(cursor);
     m_columns = m_cursor->columns();
     m_store.reset(static_cast<int>(m_columns.size()));
+    if (!m_columns.isEmpty() && m_columns.last().locator)
+        m_locator = m_columns.takeLast();
     for (int i = 0; i < m_columns.size(); ++i)
         m_fields.push_back(std::make_unique<DbField>(this, i, m_columns[i]));
     m_state = dsBrowse;
@@ -241,6 +252,9 @@ void DbDataset::close()
     m_fields.clear();
     m_columns.clear();
     m_postTable.clear();
+    m_postIsTable = false;
+    m_locator.reset();
+    m_fetchFailure.clear();
     m_store.reset(0);
     m_buffer.clear();
     m_changed.clear();
@@ -266,8 +280,9 @@ qint64 DbDataset::fetchMore(qint64 rows)
     bool more = false;
     try {
         more = m_cursor->fetch(m_store, rows);
-    } catch (...) {
+    } catch (const DbError &error) {
         m_cursor.reset();
+        m_fetchFailure = error.message();
         throw;
     }
     if (!more)
@@ -285,7 +300,16 @@ bool DbDataset::fetchAll(const std::function<bool(qint64)> &keepGoing)
             return false;
         fetchMore();
     }
+    requireComplete();
     return true;
+}
+
+void DbDataset::requireComplete() const
+{
+    if (incomplete())
+        throw DbError(DbError::Ado, QStringLiteral("結果の読み込みが %1 行の後で失敗したため、それより後の行と件数は分かりません: %2")
+                                        .arg(m_store.rowCount())
+                                        .arg(m_fetchFailure));
 }
 
 qint64 DbDataset::recordCount()
@@ -353,10 +377,12 @@ void DbDataset::next()
     m_bof = false;
     if (m_row + 1 >= m_store.rowCount())
         fetchMore();
-    if (m_row + 1 < m_store.rowCount())
+    if (m_row + 1 < m_store.rowCount()) {
         ++m_row;
-    else
+    } else {
+        requireComplete();
         m_eof = true;
+    }
 }
 
 void DbDataset::prior()
@@ -374,6 +400,8 @@ void DbDataset::moveTo(qint64 row)
     settle();
     while (row >= m_store.rowCount() && m_cursor)
         fetchMore();
+    if (row >= m_store.rowCount())
+        requireComplete();
     m_row = std::clamp<qint64>(row, 0, std::max<qint64>(0, m_store.rowCount() - 1));
     m_bof = m_row == 0;
     m_eof = m_store.rowCount() == 0;
@@ -393,7 +421,7 @@ void DbDataset::edit()
     if (m_store.rowCount() == 0)
         throw DbError(DbError::Ado, QStringLiteral("Edit: 行がありません"));
     m_buffer.clear();
-    for (int c = 0; c < m_store.columnCount(); ++c) {
+    for (int c = 0; c < m_columns.size(); ++c) {
         const DbCell cell = m_store.cell(m_row, c);
         m_buffer.push_back(cell.null ? std::nullopt : std::optional<QByteArray>(QByteArray(cell.data, cell.size)));
     }
@@ -404,7 +432,7 @@ void DbDataset::edit()
 void DbDataset::insert()
 {
     requireBrowse("Insert");
-    m_buffer.assign(static_cast<std::size_t>(m_store.columnCount()), std::nullopt);
+    m_buffer.assign(static_cast<std::size_t>(m_columns.size()), std::nullopt);
     m_changed.assign(m_buffer.size(), false);
     m_state = dsInsert;
 }
@@ -418,60 +446,171 @@ void DbDataset::cancel()
     }
 }
 
+// A column of the store: a field's, or the rows' address after them.
+const DbColumnInfo &DbDataset::storeColumn(int column) const
+{
+    return column < m_columns.size() ? m_columns[column] : *m_locator;
+}
+
 // A column as the posting statements name it: its name in the base table.
 QString DbDataset::columnSql(int column)
 {
-    const DbColumnInfo &info = m_columns[column];
+    const DbColumnInfo &info = storeColumn(column);
     return backend().quoteIdentifier(info.baseColumn.isEmpty() ? info.name : info.baseColumn);
 }
 
-QString DbDataset::placeholder(int &number) const
+// Adds a value to bind and gives its placeholder.
+QString DbDataset::bind(Binds &binds, int column, const DbCell &cell) const
 {
-    ++number;
-    return connection()->backend().numberedPlaceholders() ? QStringLiteral("$%1").arg(number) : QStringLiteral("?");
+    binds.values.push_back({storeColumn(column).type, cell.null ? QByteArray() : QByteArray(cell.data, cell.size), cell.null});
+    binds.columns << column;
+    return connection()->backend().numberedPlaceholders() ? QStringLiteral("$%1").arg(binds.values.size())
+                                                          : QStringLiteral("?");
 }
 
-// The row is found by its primary key or, without one, by every original value that can be
-// compared (NULL as IS NULL); applyPost then refuses anything but exactly one row.
-QString DbDataset::whereForCurrentRow(std::vector<DbValue> &values, int &number)
+// The row is found by its address and its key, each as far as the table has one. The fetched
+// values of the changed columns must still be there; without a key every fetched value that can be
+// compared must (an address may be taken by another row once this one is gone). NULL is IS NULL.
+QString DbDataset::whereForCurrentRow(Binds &binds, bool update)
 {
-    bool hasKey = false;
-    for (const DbColumnInfo &column : m_columns)
-        hasKey = hasKey || column.keyField;
+    const DbBackend &db = backend();
+    const bool hasKey = std::any_of(m_columns.begin(), m_columns.end(), [](const DbColumnInfo &c) { return c.keyField; });
     QStringList terms;
-    for (int c = 0; c < m_columns.size(); ++c) {
-        const DbColumnInfo &column = m_columns[c];
-        if (hasKey ? !column.keyField : DbIsBinaryType(column.type) || column.readOnly)
+    for (int c = 0; c < m_store.columnCount(); ++c) {
+        const DbColumnInfo &column = storeColumn(c);
+        const bool wanted = column.locator || column.keyField
+            || (hasKey ? update && m_changed[static_cast<std::size_t>(c)] : !column.readOnly);
+        if (!wanted)
             continue;
         const DbCell cell = m_store.cell(m_row, c);
         const QString name = columnSql(c);
         if (cell.null) {
             terms << name + QStringLiteral(" IS NULL");
-        } else {
-            terms << name + QStringLiteral(" = ") + placeholder(number);
-            values.push_back({column.type, QByteArray(cell.data, cell.size), false});
+            continue;
         }
+        const QString test = db.sameValueSql(column, name, bind(binds, c, cell));
+        if (test.isEmpty()) { // a value the database cannot compare
+            binds.values.pop_back();
+            binds.columns.removeLast();
+            continue;
+        }
+        terms << test;
     }
     if (terms.isEmpty())
         throw DbError(DbError::Ado, QStringLiteral("行を特定できる項目がありません。変更は行いませんでした"));
     return terms.join(QStringLiteral(" AND "));
 }
 
-void DbDataset::applyPost(const QString &sql, const std::vector<DbValue> &values)
+// Values typed for a column with a type of fixed form are refused before anything is sent.
+void DbDataset::checkTypedValues() const
+{
+    for (int c = 0; c < m_columns.size(); ++c) {
+        const auto &value = m_buffer[static_cast<std::size_t>(c)];
+        if (!m_changed[static_cast<std::size_t>(c)] || !value || m_columns[c].anyType)
+            continue;
+        const QString kind = DbTypeMismatch(m_columns[c].type, *value);
+        if (!kind.isEmpty())
+            throw DbError(DbError::Ado, QStringLiteral("項目 %1 の値 \"%2\" は%3ではありません。変更は行いませんでした")
+                                            .arg(m_columns[c].name, QString::fromUtf8(*value), kind));
+    }
+}
+
+// The store's columns that a posting reads back: those of the table, and the address.
+QList<int> DbDataset::readBackColumns() const
+{
+    QList<int> columns;
+    for (int c = 0; c < m_store.columnCount(); ++c) {
+        if (!storeColumn(c).baseColumn.isEmpty())
+            columns << c;
+    }
+    return columns;
+}
+
+// Runs one posting in a transaction of its own. With returned, the statement reads the row back
+// (RETURNING) into it, where the database can and the posting goes to a table.
+void DbDataset::applyPost(const QString &sql, const Binds &binds, DbRowStore *returned)
 {
     DbBackend &db = backend();
+    QString text = sql;
+    if (returned) {
+        QStringList names;
+        for (int c : readBackColumns())
+            names << columnSql(c);
+        text += QStringLiteral(" RETURNING ") + names.join(QStringLiteral(", "));
+        returned->reset(static_cast<int>(names.size()));
+    }
     db.begin();
     try {
-        const qint64 rows = db.execute(sql, values);
+        const qint64 rows = returned ? db.executeReturning(text, binds.values, *returned) : db.execute(text, binds.values);
+        if (rows == 0)
+            throw DbError(DbError::Ado, QStringLiteral("他で変更されました"));
         if (rows != 1)
-            throw DbError(DbError::Ado, rows == 0
-                              ? QStringLiteral("対象の行が見つかりません (他で変更されたか削除されました)。変更は行いませんでした")
-                              : QStringLiteral("対象の行を一つに特定できません (%1 行が該当)。変更は行いませんでした").arg(rows));
+            throw DbError(DbError::Ado, QStringLiteral("対象の行を一つに特定できません (%1 行が該当)。変更は行いませんでした").arg(rows));
         db.commit();
+    } catch (const DbError &error) {
+        db.rollback();
+        const int at = error.parameter() - 1;
+        if (at < 0 || at >= binds.columns.size() || binds.columns[at] >= m_columns.size())
+            throw;
+        const DbValue &value = binds.values[static_cast<std::size_t>(at)];
+        throw DbError(error.kind(), QStringLiteral("項目 %1 の値 \"%2\" は受け付けられません: %3")
+                                        .arg(m_columns[binds.columns[at]].name, QString::fromUtf8(value.text), error.message()));
     } catch (...) {
         db.rollback();
         throw;
     }
+}
+
+// Where the database has no RETURNING, the row is read back by its key when every key value is known
+// (on the posting's own connection: the others may not see it yet). A failure here leaves the
+// values as posted: the posting itself has been kept.
+bool DbDataset::readBackByKey(const QList<int> &columns, const std::vector<DbCell> &row, DbRowStore &readBack)
+{
+    DbBackend &db = backend();
+    Binds binds;
+    QStringList names, terms;
+    for (int c : columns)
+        names << columnSql(c);
+    for (int c = 0; c < m_columns.size(); ++c) {
+        if (!m_columns[c].keyField)
+            continue;
+        if (row[static_cast<std::size_t>(c)].null)
+            return false;
+        terms << db.sameValueSql(m_columns[c], columnSql(c), bind(binds, c, row[static_cast<std::size_t>(c)]));
+    }
+    if (terms.isEmpty() || terms.contains(QString()))
+        return false;
+    try {
+        std::unique_ptr<DbCursor> cursor = db.open(QStringLiteral("SELECT ") + names.join(QStringLiteral(", "))
+                                                       + QStringLiteral(" FROM ") + m_postTable + QStringLiteral(" WHERE ")
+                                                       + terms.join(QStringLiteral(" AND ")),
+                                                   binds.values, 2);
+        readBack.reset(static_cast<int>(names.size()));
+        cursor->fetch(readBack, 2);
+    } catch (const DbError &) {
+        return false;
+    }
+    return readBack.rowCount() == 1;
+}
+
+// The row as it now stands: the values posted, then what the database gave back for the columns
+// read back. readBack lives as long as the cells are used.
+std::vector<DbCell> DbDataset::postedRow(const QList<int> &columns, DbRowStore &readBack, bool returned)
+{
+    std::vector<DbCell> cells;
+    for (int c = 0; c < m_store.columnCount(); ++c) {
+        if (c < m_columns.size()) {
+            const auto &value = m_buffer[static_cast<std::size_t>(c)];
+            cells.push_back(value ? DbCell{value->constData(), static_cast<quint32>(value->size()), false} : DbCell{});
+        } else {
+            cells.push_back(m_state == dsEdit ? m_store.cell(m_row, c) : DbCell{});
+        }
+    }
+    if (!returned && (backend().hasReturning() || !readBackByKey(columns, cells, readBack)))
+        return cells;
+    for (int i = 0; i < columns.size(); ++i)
+        cells[static_cast<std::size_t>(columns[i])] = readBack.cell(0, i);
+    return cells;
 }
 
 void DbDataset::post()
@@ -479,38 +618,45 @@ void DbDataset::post()
     if (m_state != dsEdit && m_state != dsInsert)
         return;
     try {
-        std::vector<DbValue> values;
-        int number = 0;
+        checkTypedValues();
+        Binds binds;
         QStringList names, marks, sets;
         for (int c = 0; c < m_columns.size(); ++c) {
             if (!m_changed[static_cast<std::size_t>(c)])
                 continue;
             const auto &value = m_buffer[static_cast<std::size_t>(c)];
             names << columnSql(c);
-            marks << placeholder(number);
+            marks << bind(binds, c, value ? DbCell{value->constData(), static_cast<quint32>(value->size()), false} : DbCell{});
             sets << names.last() + QStringLiteral(" = ") + marks.last();
-            values.push_back({m_columns[c].type, value.value_or(QByteArray()), !value.has_value()});
         }
-        std::vector<DbCell> cells;
-        for (const auto &value : m_buffer)
-            cells.push_back(value ? DbCell{value->constData(), static_cast<quint32>(value->size()), false} : DbCell{});
+        if (m_state == dsEdit && sets.isEmpty()) {
+            cancel();
+            return;
+        }
+        QString sql;
         if (m_state == dsInsert) {
-            QString sql = QStringLiteral("INSERT INTO ") + m_postTable;
+            sql = QStringLiteral("INSERT INTO ") + m_postTable;
             if (names.isEmpty())
                 sql += QStringLiteral(" DEFAULT VALUES");
             else
                 sql += QStringLiteral(" (") + names.join(QStringLiteral(", ")) + QStringLiteral(") VALUES (")
                     + marks.join(QStringLiteral(", ")) + QLatin1Char(')');
-            applyPost(sql, values);
+        } else {
+            sql = QStringLiteral("UPDATE ") + m_postTable + QStringLiteral(" SET ") + sets.join(QStringLiteral(", "))
+                + QStringLiteral(" WHERE ") + whereForCurrentRow(binds, true);
+        }
+        const QList<int> columns = readBackColumns();
+        const bool returning = m_postIsTable && backend().hasReturning() && !columns.isEmpty();
+        DbRowStore readBack;
+        applyPost(sql, binds, returning ? &readBack : nullptr);
+        const std::vector<DbCell> cells = postedRow(columns, readBack, returning);
+        if (m_state == dsInsert) {
             const qint64 at = std::min(m_row, m_store.rowCount());
             m_store.insertRow(at, cells.data());
             m_row = at;
             m_eof = m_bof = false;
             emit rowInserted(at);
-        } else if (!sets.isEmpty()) {
-            const QString sql = QStringLiteral("UPDATE ") + m_postTable + QStringLiteral(" SET ")
-                + sets.join(QStringLiteral(", ")) + QStringLiteral(" WHERE ") + whereForCurrentRow(values, number);
-            applyPost(sql, values);
+        } else {
             m_store.replaceRow(m_row, cells.data());
             emit rowChanged(m_row);
         }
@@ -534,11 +680,10 @@ void DbDataset::deleteRecord()
     if (m_store.rowCount() == 0)
         throw DbError(DbError::Ado, QStringLiteral("Delete: 行がありません"));
     try {
-        std::vector<DbValue> values;
-        int number = 0;
+        Binds binds;
         const QString sql = QStringLiteral("DELETE FROM ") + m_postTable + QStringLiteral(" WHERE ")
-            + whereForCurrentRow(values, number);
-        applyPost(sql, values);
+            + whereForCurrentRow(binds, false);
+        applyPost(sql, binds, nullptr);
     } catch (const DbError &error) {
         emit postError(error);
         throw;

@@ -129,14 +129,17 @@ public:
 
     // Posting: a table, or a query result whose columns come from one table. Each post is one
     // statement with bound values in a transaction of its own, kept only when exactly one row was
-    // affected; a failure raises DbError after postError.
+    // affected; a failure raises DbError after postError. The row is found by its key or address
+    // together with the fetched values of the columns changed ("他で変更されました" when another
+    // session changed them meanwhile), and read back afterwards, so that it shows what the table holds.
     void edit();
     void insert();
     void post();
     void cancel();
     void deleteRecord();
 
-    // Navigation over the rows fetched so far; next() fetches the next chunk when needed.
+    // Navigation over the rows fetched so far; next() fetches the next chunk when needed. Past the
+    // rows of an incomplete result they raise DbError.
     void first();
     void next();
     void prior();
@@ -148,6 +151,8 @@ public:
     qint64 currentRow() const { return m_row; }
     // Pulls every remaining row (see fetchAll) and counts them.
     qint64 recordCount();
+    // Reading the result failed part-way: the rows fetched are not all of it.
+    bool incomplete() const { return !m_fetchFailure.isEmpty(); }
 
     int paramCount() const { return static_cast<int>(m_params.size()); }
     DbParam &param(int index) { return *m_params[static_cast<std::size_t>(index)]; }
@@ -166,7 +171,7 @@ public:
     // The number of rows added.
     qint64 fetchMore(qint64 rows = ChunkRows);
     // Fetches chunk after chunk until the end; keepGoing (given the rows so far) can stop it:
-    // false when stopped.
+    // false when stopped. An incomplete result raises DbError.
     bool fetchAll(const std::function<bool(qint64)> &keepGoing = {});
     QString cellText(qint64 row, int column) const;
     bool cellIsNull(qint64 row, int column) const;
@@ -185,14 +190,26 @@ signals:
     void closed();
 
 private:
+    // A posting statement's bound values and the column of each (for naming a value refused).
+    struct Binds {
+        std::vector<DbValue> values;
+        QList<int> columns;
+    };
+
     DbBackend &backend();
     std::vector<DbValue> paramValues(const QList<int> &binds) const;
     void reparseParams();
     void requireBrowse(const char *what);
-    void applyPost(const QString &sql, const std::vector<DbValue> &values);
-    QString whereForCurrentRow(std::vector<DbValue> &values, int &placeholder);
+    void requireComplete() const;
+    void checkTypedValues() const;
+    QString bind(Binds &binds, int column, const DbCell &cell) const;
+    void applyPost(const QString &sql, const Binds &binds, DbRowStore *returned);
+    std::vector<DbCell> postedRow(const QList<int> &columns, DbRowStore &readBack, bool returned);
+    QList<int> readBackColumns() const;
+    bool readBackByKey(const QList<int> &columns, const std::vector<DbCell> &row, DbRowStore &readBack);
+    QString whereForCurrentRow(Binds &binds, bool update);
+    const DbColumnInfo &storeColumn(int column) const;
     QString columnSql(int column);
-    QString placeholder(int &number) const;
     void settle();
 
     Kind m_kind;
@@ -210,6 +227,9 @@ private:
     std::unique_ptr<DbCursor> m_cursor;
     QList<DbColumnInfo> m_columns;
     QString m_postTable; // where postings go: the table's name, or the query result's base table
+    bool m_postIsTable = false; // a table itself (not a view): postings read back with RETURNING
+    std::optional<DbColumnInfo> m_locator; // the rows' address, kept in the store after the fields
+    QString m_fetchFailure;                // why reading the result stopped part-way
     std::vector<std::unique_ptr<DbField>> m_fields;
     DbRowStore m_store;
     qint64 m_row = 0;

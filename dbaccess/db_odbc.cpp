@@ -322,6 +322,20 @@ public:
         return m_quote + QString(name).replace(m_quote, m_quote + m_quote) + m_quote;
     }
 
+    // Values read as text through a driver may have lost digits (floats, fractions of seconds), and
+    // long texts often have no equality at all: those are left out, keys excepted.
+    QString sameValueSql(const DbColumnInfo &column, const QString &name, const QString &placeholder) const override
+    {
+        if (column.keyField)
+            return DbBackend::sameValueSql(column, name, placeholder);
+        switch (column.type) {
+        case ftFloat: case ftMemo: case ftWideMemo: case ftDateTime: case ftTimeStamp: case ftOraTimeStamp:
+            return QString();
+        default:
+            return DbBackend::sameValueSql(column, name, placeholder);
+        }
+    }
+
     void begin() override
     {
         check(SQLSetConnectAttr(m_dbc.get(), SQL_ATTR_AUTOCOMMIT, reinterpret_cast<SQLPOINTER>(SQL_AUTOCOMMIT_OFF), 0),

@@ -32,6 +32,18 @@ QString trimmedMessage(const char *text)
     throw DbError(DbError::Ole, trimmedMessage(*message ? message : PQerrorMessage(conn)));
 }
 
+// A failed statement. A bound value that the server could not read as its column's type is named by
+// its number (the context reads "unnamed portal parameter $2 = '...'"), for the caller to name the column.
+[[noreturn]] void failStatement(PGconn *conn, const PGresult *result)
+{
+    static const QRegularExpression bound(QStringLiteral("\\$(\\d+) = '"));
+    const char *context = result ? PQresultErrorField(result, PG_DIAG_CONTEXT) : nullptr;
+    const QRegularExpressionMatch m = bound.match(QString::fromUtf8(context ? context : ""));
+    if (!m.hasMatch())
+        fail(conn, result);
+    throw DbError(DbError::Ole, trimmedMessage(PQresultErrorField(result, PG_DIAG_MESSAGE_PRIMARY)), m.captured(1).toInt());
+}
+
 bool succeeded(const PGresult *result)
 {
     const ExecStatusType status = PQresultStatus(result);
@@ -44,6 +56,20 @@ PgResult execOrFail(PGconn *conn, const char *sql)
     if (!succeeded(result.get()))
         fail(conn, result.get());
     return result;
+}
+
+void appendRows(DbRowStore &store, const PGresult *result, int from, int to, std::vector<DbCell> &cells)
+{
+    const int columns = PQnfields(result);
+    for (int r = from; r < to; ++r) {
+        for (int c = 0; c < columns; ++c) {
+            if (PQgetisnull(result, r, c))
+                cells[c] = {};
+            else
+                cells[c] = {PQgetvalue(result, r, c), static_cast<quint32>(PQgetlength(result, r, c)), false};
+        }
+        store.appendRow(cells.data());
+    }
 }
 
 // Values bound as text of unknown type: the server reads each as the type its place needs.
@@ -155,8 +181,9 @@ QString firstWord(const QString &sql)
 
 class PgCursor : public DbCursor {
 public:
+    // locator: the statement's last column is the row's ctid.
     PgCursor(std::shared_ptr<ReaderPool> pool, PGconn *catalog, const QString &sql,
-             const std::vector<DbValue> &params, qint64 maxRows)
+             const std::vector<DbValue> &params, qint64 maxRows, bool locator = false)
         : m_pool(std::move(pool)), m_conn(m_pool->take()), m_limit(maxRows > 0 ? maxRows : -1)
     {
         static const QSet<QString> cursorable = {"SELECT", "WITH", "VALUES", "TABLE"};
@@ -177,6 +204,11 @@ public:
             if (m_pending)
                 describe(m_pending.get(), catalog);
         }
+        if (locator && !m_columns.isEmpty()) {
+            DbColumnInfo &address = m_columns.last();
+            address.locator = address.readOnly = true;
+            address.baseColumn = QStringLiteral("ctid");
+        }
     }
 
     ~PgCursor() override
@@ -187,6 +219,12 @@ public:
 
     const QList<DbColumnInfo> &columns() const override { return m_columns; }
     QString baseTable() const override { return m_baseTable; }
+    bool baseIsTable() const override { return m_baseKind == 'r' || m_baseKind == 'p'; }
+    // One ordinary table without a primary key: its rows are found by their ctid.
+    bool addressable() const
+    {
+        return m_baseKind == 'r' && std::none_of(m_columns.begin(), m_columns.end(), [](const DbColumnInfo &c) { return c.keyField; });
+    }
 
     bool fetch(DbRowStore &store, qint64 maxRows) override
     {
@@ -208,20 +246,6 @@ private:
         // Not every statement can be a cursor (a data-changing WITH, for one): it runs as it is.
         PQclear(PQexec(m_conn.get(), "ROLLBACK"));
         return false;
-    }
-
-    static void appendRows(DbRowStore &store, const PGresult *result, int from, int to, std::vector<DbCell> &cells)
-    {
-        const int columns = PQnfields(result);
-        for (int r = from; r < to; ++r) {
-            for (int c = 0; c < columns; ++c) {
-                if (PQgetisnull(result, r, c))
-                    cells[c] = {};
-                else
-                    cells[c] = {PQgetvalue(result, r, c), static_cast<quint32>(PQgetlength(result, r, c)), false};
-            }
-            store.appendRow(cells.data());
-        }
     }
 
     // Rows the next FETCH asks for: a chunk, never past the row limit.
@@ -361,14 +385,14 @@ private:
             ids << QString::number(oid);
         const std::vector<DbValue> param{{ftString, ('{' + ids.join(QLatin1Char(',')) + '}').toUtf8(), false}};
         // One row per key, unique or generated column ('p', 'u', 'g'), per column name ('n') and
-        // per table name ('t', as the server quotes it).
+        // per table ('t': its kind, then its name as the server quotes it).
         PgResult facts = wrap(execParams(catalog,
             QStringLiteral("SELECT i.indrelid, k.attnum, CASE WHEN i.indisprimary THEN 'p' ELSE 'u' END, NULL "
                            "FROM pg_catalog.pg_index i CROSS JOIN LATERAL unnest(i.indkey) AS k(attnum) "
                            "WHERE i.indrelid = ANY($1::oid[]) AND (i.indisprimary OR i.indisunique) "
                            "UNION ALL SELECT attrelid, attnum, CASE WHEN attgenerated <> '' THEN 'g' ELSE 'n' END, attname "
                            "FROM pg_catalog.pg_attribute WHERE attrelid = ANY($1::oid[]) AND attnum > 0 "
-                           "UNION ALL SELECT oid, 0, 't', oid::regclass::text FROM pg_catalog.pg_class "
+                           "UNION ALL SELECT oid, 0, 't', relkind::text || oid::regclass::text FROM pg_catalog.pg_class "
                            "WHERE oid = ANY($1::oid[])"),
             param));
         if (PQresultStatus(facts.get()) != PGRES_TUPLES_OK)
@@ -379,8 +403,10 @@ private:
             const char kind = *PQgetvalue(facts.get(), r, 2);
             const QString text = QString::fromUtf8(PQgetvalue(facts.get(), r, 3));
             if (kind == 't') {
-                if (tables.size() == 1)
-                    m_baseTable = text;
+                if (tables.size() == 1) {
+                    m_baseKind = text.front().toLatin1();
+                    m_baseTable = text.mid(1);
+                }
                 continue;
             }
             for (int c = 0; c < m_columns.size(); ++c) {
@@ -413,6 +439,7 @@ private:
     bool m_serverDone = false;
     bool m_streamEnded = false; // stream: the statement's closing result was read
     QString m_baseTable;
+    char m_baseKind = 0; // the base table's relkind
     QList<DbColumnInfo> m_columns;
 };
 
@@ -439,6 +466,9 @@ public:
         s.add("password", target.props.value(QStringLiteral("PASSWORD")));
         s.add("connect_timeout", QString::number(DbConnectTimeoutSeconds()));
         s.add("client_encoding", QStringLiteral("UTF8"));
+        // Values are read and bound as text: their forms must not follow a server's or a role's
+        // defaults (floats to the last digit, so that a fetched value finds its row again).
+        s.add("options", QStringLiteral("-c extra_float_digits=3 -c DateStyle=ISO -c IntervalStyle=postgres"));
         s.add("application_name", QStringLiteral("ledgrin"));
         m_conn = s.connect();
     }
@@ -448,6 +478,45 @@ public:
     std::unique_ptr<DbCursor> open(const QString &sql, const std::vector<DbValue> &params, qint64 maxRows) override
     {
         return std::make_unique<PgCursor>(m_pool, m_conn.get(), sql, params, maxRows);
+    }
+
+    std::unique_ptr<DbCursor> openTable(const QString &table, qint64 maxRows) override
+    {
+        auto cursor = std::make_unique<PgCursor>(m_pool, m_conn.get(), QStringLiteral("SELECT * FROM ") + table,
+                                                 std::vector<DbValue>{}, maxRows);
+        if (!cursor->addressable())
+            return cursor;
+        cursor.reset(); // its connection goes back to the pool for the cursor with the addresses
+        try {
+            return std::make_unique<PgCursor>(m_pool, m_conn.get(), QStringLiteral("SELECT *, ctid FROM ") + table,
+                                              std::vector<DbValue>{}, maxRows, true);
+        } catch (const DbError &) { // a name with clauses that cannot take the extra column
+            return open(QStringLiteral("SELECT * FROM ") + table, {}, maxRows);
+        }
+    }
+
+    bool hasReturning() const override { return true; }
+
+    qint64 executeReturning(const QString &sql, const std::vector<DbValue> &params, DbRowStore &rows) override
+    {
+        PgResult result = wrap(execParams(m_conn.get(), sql, params));
+        if (!succeeded(result.get()))
+            failStatement(m_conn.get(), result.get());
+        std::vector<DbCell> cells(static_cast<std::size_t>(PQnfields(result.get())));
+        appendRows(rows, result.get(), 0, PQntuples(result.get()), cells);
+        return PQntuples(result.get());
+    }
+
+    // Texts and the types without an equality of their own (json, xml, geometric types) compare as
+    // text, which the pinned settings keep equal to what was fetched; keys and addresses compare
+    // directly so that their index serves.
+    QString sameValueSql(const DbColumnInfo &column, const QString &name, const QString &placeholder) const override
+    {
+        if (DbIsBinaryType(column.type))
+            return QString();
+        const bool asText = !column.indexField && !column.locator
+            && (column.type == ftString || column.type == ftWideString || column.type == ftMemo || column.type == ftWideMemo);
+        return name + (asText ? QStringLiteral("::text = ") : QStringLiteral(" = ")) + placeholder;
     }
 
     qint64 execute(const QString &sql, const std::vector<DbValue> &params) override
@@ -508,7 +577,7 @@ private:
     qint64 rowsAffected(const PgResult &result)
     {
         if (!succeeded(result.get()))
-            fail(m_conn.get(), result.get());
+            failStatement(m_conn.get(), result.get());
         const char *rows = PQcmdTuples(result.get());
         return *rows ? QByteArray(rows).toLongLong() : -1;
     }

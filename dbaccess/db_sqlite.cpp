@@ -75,11 +75,6 @@ Statement prepareOne(sqlite3 *db, const QByteArray &sql)
     return stmt;
 }
 
-bool isIntegerType(TFieldType type)
-{
-    return type == ftSmallint || type == ftInteger || type == ftLargeint || type == ftWord || type == ftAutoInc;
-}
-
 // Binds params from next on to the statement's placeholders; next moves past them.
 void bind(sqlite3 *db, sqlite3_stmt *stmt, const std::vector<DbValue> &params, std::size_t &next)
 {
@@ -94,7 +89,7 @@ void bind(sqlite3 *db, sqlite3_stmt *stmt, const std::vector<DbValue> &params, s
             rc = sqlite3_bind_null(stmt, i);
         } else if (DbIsBinaryType(value.type)) {
             rc = sqlite3_bind_blob64(stmt, i, value.text.constData(), value.text.size(), SQLITE_TRANSIENT);
-        } else if (const qlonglong n = value.text.toLongLong(&ok); ok && isIntegerType(value.type)) {
+        } else if (const qlonglong n = value.text.toLongLong(&ok); ok && DbIsIntegerType(value.type)) {
             rc = sqlite3_bind_int64(stmt, i, n);
         } else if (const double d = value.text.toDouble(&ok); ok && value.type == ftFloat) {
             rc = sqlite3_bind_double(stmt, i, d);
@@ -123,9 +118,10 @@ QString quoted(const QString &name)
     return QLatin1Char('"') + QString(name).replace(QLatin1String("\""), QLatin1String("\"\"")) + QLatin1Char('"');
 }
 
-// The base table's key facts: primary key, unique index members and generated columns.
+// The base table's facts, names upper-cased: its columns, primary key, unique index members and
+// generated columns.
 struct TableFacts {
-    QSet<QString> key, unique, generated;
+    QSet<QString> columns, key, unique, generated;
 };
 
 TableFacts readTableFacts(sqlite3 *db, const QString &schema, const QString &table)
@@ -139,6 +135,7 @@ TableFacts readTableFacts(sqlite3 *db, const QString &schema, const QString &tab
     auto column = [](sqlite3_stmt *s, int i) { return QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(s, i))); };
     const QString prefix = quoted(schema) + QLatin1Char('.');
     rows(QStringLiteral("PRAGMA ") + prefix + QStringLiteral("table_xinfo(") + quoted(table) + QLatin1Char(')'), [&](sqlite3_stmt *s) {
+        facts.columns.insert(column(s, 1).toUpper());
         if (sqlite3_column_int(s, 5) > 0)
             facts.key.insert(column(s, 1).toUpper());
         if (sqlite3_column_int(s, 6) >= 2)
@@ -156,43 +153,61 @@ TableFacts readTableFacts(sqlite3 *db, const QString &schema, const QString &tab
     return facts;
 }
 
+// The current row of s into cells (one per column); floats holds the texts made for float values.
+void readRow(sqlite3_stmt *s, std::vector<DbCell> &cells, std::vector<QByteArray> &floats)
+{
+    for (int c = 0; c < static_cast<int>(cells.size()); ++c) {
+        DbCell &cell = cells[static_cast<std::size_t>(c)];
+        switch (sqlite3_column_type(s, c)) {
+        case SQLITE_NULL:
+            cell = {};
+            break;
+        case SQLITE_BLOB:
+            cell = {static_cast<const char *>(sqlite3_column_blob(s, c)), static_cast<quint32>(sqlite3_column_bytes(s, c)),
+                    false};
+            break;
+        case SQLITE_FLOAT: // shortest text that reads back as the same double
+            floats[c] = QByteArray::number(sqlite3_column_double(s, c), 'g', QLocale::FloatingPointShortest);
+            cell = {floats[c].constData(), static_cast<quint32>(floats[c].size()), false};
+            break;
+        default:
+            cell = {reinterpret_cast<const char *>(sqlite3_column_text(s, c)), 0, false};
+            cell.size = static_cast<quint32>(sqlite3_column_bytes(s, c));
+        }
+    }
+}
+
 class SqliteCursor : public DbCursor {
 public:
-    SqliteCursor(SqliteHandle db, Statement stmt, qint64 maxRows)
-        : m_db(std::move(db)), m_stmt(std::move(stmt)), m_maxRows(maxRows)
+    // Query: a statement's result, posted to the one table its columns come from. Table: a table
+    // opened by name, which may be a view. AddressedTable: a rowid table whose last column is the
+    // rowid, selected under the name address.
+    enum Source { Query, Table, AddressedTable };
+
+    SqliteCursor(SqliteHandle db, Statement stmt, qint64 maxRows, Source source = Query, const QString &address = {})
+        : m_db(std::move(db)), m_stmt(std::move(stmt)), m_maxRows(maxRows), m_source(source)
     {
         step();
         describe();
+        if (source == AddressedTable) {
+            DbColumnInfo &rowid = m_columns.last();
+            rowid.locator = rowid.readOnly = true;
+            rowid.anyType = rowid.keyField = rowid.indexField = false;
+            rowid.type = ftLargeint;
+            rowid.baseColumn = address;
+        }
     }
 
     const QList<DbColumnInfo> &columns() const override { return m_columns; }
     QString baseTable() const override { return m_baseTable; }
+    bool baseIsTable() const override { return m_source == AddressedTable || (m_source == Query && !m_baseTable.isEmpty()); }
 
     bool fetch(DbRowStore &store, qint64 maxRows) override
     {
         std::vector<DbCell> cells(static_cast<std::size_t>(m_columns.size()));
         std::vector<QByteArray> floats(cells.size());
         for (qint64 n = 0; n < maxRows && m_hasRow; ++n) {
-            sqlite3_stmt *s = m_stmt.get();
-            for (int c = 0; c < m_columns.size(); ++c) {
-                DbCell &cell = cells[static_cast<std::size_t>(c)];
-                switch (sqlite3_column_type(s, c)) {
-                case SQLITE_NULL:
-                    cell = {};
-                    break;
-                case SQLITE_BLOB:
-                    cell = {static_cast<const char *>(sqlite3_column_blob(s, c)),
-                            static_cast<quint32>(sqlite3_column_bytes(s, c)), false};
-                    break;
-                case SQLITE_FLOAT: // shortest text that reads back as the same double
-                    floats[c] = QByteArray::number(sqlite3_column_double(s, c), 'g', QLocale::FloatingPointShortest);
-                    cell = {floats[c].constData(), static_cast<quint32>(floats[c].size()), false};
-                    break;
-                default:
-                    cell = {reinterpret_cast<const char *>(sqlite3_column_text(s, c)), 0, false};
-                    cell.size = static_cast<quint32>(sqlite3_column_bytes(s, c));
-                }
-            }
+            readRow(m_stmt.get(), cells, floats);
             store.appendRow(cells.data());
             ++m_delivered;
             step();
@@ -227,7 +242,7 @@ private:
             DbTypeFacts facts;
             if (declared) {
                 facts = factsFromDeclared(QString::fromUtf8(declared));
-            } else { // an expression: its first value's storage class
+            } else { // an expression or a column without a type: its first value's storage class
                 static const char *const byClass[] = {"", "BIGINT", "DOUBLE", "VARCHAR", "BLOB", "VARCHAR"};
                 facts = DbTypeFromName(QLatin1String(byClass[m_hasRow ? sqlite3_column_type(s, c) : SQLITE_NULL]), -1, -1, -1);
             }
@@ -248,6 +263,7 @@ private:
                 info.keyField = t.key.contains(name);
                 info.indexField = info.keyField || t.unique.contains(name);
                 info.readOnly = t.generated.contains(name);
+                info.anyType = !declared;
             }
             m_columns << info;
         }
@@ -263,6 +279,7 @@ private:
     SqliteHandle m_db;
     Statement m_stmt;
     qint64 m_maxRows;
+    Source m_source;
     qint64 m_delivered = 0;
     bool m_hasRow = false;
     QList<DbColumnInfo> m_columns;
@@ -290,13 +307,71 @@ public:
 
     std::unique_ptr<DbCursor> open(const QString &sql, const std::vector<DbValue> &params, qint64 maxRows) override
     {
-        if (!m_memory && !m_reader)
-            m_reader = openFile(m_path, false);
-        SqliteHandle db = m_memory ? m_db : m_reader;
+        SqliteHandle db = readingHandle();
         Statement stmt = prepareOne(db.get(), sql.toUtf8());
         std::size_t next = 0;
         bind(db.get(), stmt.get(), params, next);
         return std::make_unique<SqliteCursor>(db, std::move(stmt), maxRows);
+    }
+
+    // A rowid table adds its rowid under the first of its names that no column of the table takes.
+    std::unique_ptr<DbCursor> openTable(const QString &table, qint64 maxRows) override
+    {
+        SqliteHandle db = readingHandle();
+        for (const char *alias : {"rowid", "oid", "_rowid_"}) {
+            const QByteArray text = (QStringLiteral("SELECT *, %1 FROM ").arg(QLatin1String(alias)) + table).toUtf8();
+            Statement stmt(nullptr, sqlite3_finalize);
+            try {
+                stmt = prepareOne(db.get(), text);
+            } catch (const DbError &) {
+                break; // no rowid (WITHOUT ROWID) or clauses that do not take the extra column
+            }
+            sqlite3_stmt *raw = stmt.get();
+            const int last = sqlite3_column_count(raw) - 1;
+            const char *owner = sqlite3_column_table_name(raw, last);
+            if (!owner) // a view: its rowid is always null
+                break;
+            const TableFacts facts = readTableFacts(db.get(), QString::fromUtf8(sqlite3_column_database_name(raw, last)),
+                                                    QString::fromUtf8(owner));
+            if (facts.columns.contains(QString::fromLatin1(alias).toUpper()))
+                continue;
+            const QString origin = QString::fromUtf8(sqlite3_column_origin_name(raw, last)).toUpper();
+            const bool integerKey = facts.key.size() == 1 && facts.key.contains(origin);
+            if (origin != QLatin1String("ROWID") && !integerKey)
+                break;
+            return std::make_unique<SqliteCursor>(db, std::move(stmt), maxRows, SqliteCursor::AddressedTable,
+                                                  QString::fromLatin1(alias));
+        }
+        Statement stmt = prepareOne(db.get(), (QStringLiteral("SELECT * FROM ") + table).toUtf8());
+        return std::make_unique<SqliteCursor>(db, std::move(stmt), maxRows, SqliteCursor::Table);
+    }
+
+    bool hasReturning() const override { return sqlite3_libversion_number() >= 3035000; }
+
+    qint64 executeReturning(const QString &sql, const std::vector<DbValue> &params, DbRowStore &rows) override
+    {
+        Statement stmt = prepareOne(m_db.get(), sql.toUtf8());
+        std::size_t next = 0;
+        bind(m_db.get(), stmt.get(), params, next);
+        std::vector<DbCell> cells(static_cast<std::size_t>(sqlite3_column_count(stmt.get())));
+        std::vector<QByteArray> floats(cells.size());
+        int rc;
+        while ((rc = sqlite3_step(stmt.get())) == SQLITE_ROW) {
+            readRow(stmt.get(), cells, floats);
+            rows.appendRow(cells.data());
+        }
+        if (rc != SQLITE_DONE)
+            fail(m_db.get());
+        return sqlite3_changes64(m_db.get());
+    }
+
+    // A column without a type holds values of any kind: the fetched text finds its value whatever
+    // kind the bound one is given.
+    QString sameValueSql(const DbColumnInfo &column, const QString &name, const QString &placeholder) const override
+    {
+        if (column.anyType)
+            return QStringLiteral("CAST(%1 AS TEXT) = CAST(%2 AS TEXT)").arg(name, placeholder);
+        return DbBackend::sameValueSql(column, name, placeholder);
     }
 
     qint64 execute(const QString &sql, const std::vector<DbValue> &params) override
@@ -357,6 +432,13 @@ private:
         if (rc != SQLITE_DONE)
             fail(m_db.get());
         return sqlite3_stmt_readonly(stmt) ? -1 : sqlite3_total_changes64(m_db.get()) - before;
+    }
+
+    SqliteHandle readingHandle()
+    {
+        if (!m_memory && !m_reader)
+            m_reader = openFile(m_path, false);
+        return m_memory ? m_db : m_reader;
     }
 
     static void run(sqlite3 *db, const char *sql)

@@ -68,6 +68,16 @@ bool isDateType(TFieldType type)
     return type == ftDate || type == ftDateTime || type == ftTimeStamp || type == ftOraTimeStamp;
 }
 
+bool isNumberType(TFieldType type)
+{
+    return DbIsIntegerType(type) || type == ftFloat || type == ftBCD || type == ftFMTBcd || type == ftCurrency;
+}
+
+bool matches(const QRegularExpression &pattern, QByteArrayView text)
+{
+    return pattern.match(QString::fromUtf8(text)).hasMatch();
+}
+
 // A stored date or date-time: ISO text ("2012-04-01", "2012-04-01 13:05:09.5+09", "2012-04-01T13:05:09").
 QDateTime parseIsoDateTime(const QString &text)
 {
@@ -124,6 +134,11 @@ DbTypeFacts DbTypeFromName(const QString &typeName, int length, int precision, i
     return facts;
 }
 
+bool DbIsIntegerType(TFieldType type)
+{
+    return type == ftSmallint || type == ftInteger || type == ftLargeint || type == ftWord || type == ftAutoInc;
+}
+
 bool DbIsBinaryType(TFieldType type)
 {
     return type == ftBlob || type == ftBytes || type == ftVarBytes || type == ftGraphic || type == ftOraBlob
@@ -176,6 +191,8 @@ QByteArray DbStorageText(TFieldType type, const QString &text)
         const QTime value = QTime::fromString(text.trimmed(), FormatSettings.LongTimeFormat);
         if (value.isValid())
             return value.toString(QStringLiteral("HH:mm:ss")).toUtf8();
+    } else if (isNumberType(type)) {
+        return text.trimmed().toUtf8();
     } else if (type == ftBoolean) {
         const QString t = text.trimmed().toUpper();
         if (t == QLatin1String("TRUE") || t == QLatin1String("T") || t == QLatin1String("1") || t == QLatin1String("Y")
@@ -186,4 +203,41 @@ QByteArray DbStorageText(TFieldType type, const QString &text)
             return "0";
     }
     return text.toUtf8();
+}
+
+QString DbTypeMismatch(TFieldType type, QByteArrayView stored)
+{
+    static const QRegularExpression integer(QStringLiteral("^[+-]?\\d+$"));
+    static const QRegularExpression number(QStringLiteral("^[+-]?(\\d+\\.?\\d*|\\.\\d+)([eE][+-]?\\d+)?$"));
+    static const QRegularExpression special(QStringLiteral("^[+-]?(inf|infinity)$|^nan$"), QRegularExpression::CaseInsensitiveOption);
+    // ISO dates and times as stored, with fractions of seconds and a zone where the database keeps them.
+    static const QRegularExpression time(QStringLiteral("^([01]?\\d|2[0-3]):[0-5]\\d(:[0-5]\\d(\\.\\d+)?)?(\\s*(Z|[+-]\\d{2}(:?\\d{2})?))?$"));
+    if (DbIsIntegerType(type))
+        return matches(integer, stored) ? QString() : QStringLiteral("整数");
+    if (type == ftBCD || type == ftFMTBcd)
+        return matches(number, stored) ? QString() : QStringLiteral("数値");
+    if (type == ftFloat)
+        return matches(number, stored) || matches(special, stored) ? QString() : QStringLiteral("数値");
+    if (isDateType(type)) {
+        const QString text = QString::fromUtf8(stored);
+        if (text.compare(QLatin1String("infinity"), Qt::CaseInsensitive) == 0
+            || text.compare(QLatin1String("-infinity"), Qt::CaseInsensitive) == 0)
+            return QString();
+        const bool fits = QDate::fromString(text.left(10), QStringLiteral("yyyy-MM-dd")).isValid()
+            && (text.size() == 10 || ((text[10] == QLatin1Char(' ') || text[10] == QLatin1Char('T')) && time.match(text.mid(11)).hasMatch()));
+        return fits ? QString() : QStringLiteral("日付");
+    }
+    if (type == ftTime)
+        return matches(time, stored) ? QString() : QStringLiteral("時刻");
+    if (type == ftBoolean)
+        return DbBooleanText(stored) ? QString() : QStringLiteral("真偽値 (True/False)");
+    if (type == ftGuid) {
+        QString hex = QString::fromUtf8(stored);
+        if (hex.startsWith(QLatin1Char('{')) && hex.endsWith(QLatin1Char('}')))
+            hex = hex.mid(1, hex.size() - 2);
+        hex.remove(QLatin1Char('-'));
+        static const QRegularExpression digits(QStringLiteral("^[0-9A-Fa-f]{32}$"));
+        return digits.match(hex).hasMatch() ? QString() : QStringLiteral("GUID");
+    }
+    return QString();
 }

@@ -18,6 +18,7 @@ struct DbTypeFacts {
 // arguments; length, precision and scale are -1 when the database does not give them.
 DbTypeFacts DbTypeFromName(const QString &typeName, int length, int precision, int scale);
 
+bool DbIsIntegerType(TFieldType type);
 // Binary types are kept and bound as raw bytes and never used to find a row.
 bool DbIsBinaryType(TFieldType type);
 
@@ -28,5 +29,8 @@ QString DbDisplayText(TFieldType type, const DbCell &cell);
 // case); null for any other text, which is shown as it is.
 const char *DbBooleanText(QByteArrayView stored);
 // A text typed for a field, made into what the database stores: dates in the display formats or in
-// ISO form become ISO text, booleans 1/0; anything else passes unchanged.
+// ISO form become ISO text, booleans 1/0, numbers lose surrounding blanks; anything else passes unchanged.
 QByteArray DbStorageText(TFieldType type, const QString &text);
+// Empty when stored (as DbStorageText made it) is a value of the type; otherwise what such a value
+// is ("整数", "数値", "日付", "時刻", ...), for a message. Texts and types without a fixed form always fit.
+QString DbTypeMismatch(TFieldType type, QByteArrayView stored);

@@ -17,7 +17,8 @@ const char *const kSetup =
     "INSERT INTO types VALUES (2, 'b', NULL, NULL, NULL, NULL, NULL);"
     "CREATE TABLE nokey(a INTEGER, b VARCHAR(10));"
     "INSERT INTO nokey VALUES (1, 'x');"
-    "INSERT INTO nokey VALUES (1, 'x');";
+    "INSERT INTO nokey VALUES (1, 'x');"
+    "CREATE TABLE dflt(id INTEGER PRIMARY KEY, made VARCHAR(10) DEFAULT 'auto', note VARCHAR(10));";
 } // namespace
 
 class TestDbOdbc : public QObject {
@@ -201,6 +202,46 @@ private slots:
         QVERIFY_THROWS_EXCEPTION(DbError, n.post());
         n.cancel();
         QCOMPARE(scalar(conn, QStringLiteral("SELECT count(*) FROM nokey WHERE b = 'x'")), QStringLiteral("2"));
+    }
+
+    // Without RETURNING a posted row is read back by its key; another session's change to a column
+    // being changed here is not overwritten.
+    void readBackAndLostUpdate_data()
+    {
+        backends();
+    }
+    void readBackAndLostUpdate()
+    {
+        QFETCH(QString, which);
+        DbConnection conn, other;
+        conn.setConnectionString(connectionString(which));
+        conn.open();
+        other.setConnectionString(connectionString(which));
+        other.open();
+        DbDataset t(DbDataset::Table);
+        t.setConnection(&conn);
+        t.setTableName(QStringLiteral("dflt"));
+        t.open();
+        t.insert();
+        t.fieldByName(QStringLiteral("id")).setAsString(QStringLiteral("5"));
+        t.post();
+        QCOMPARE(t.fieldByName(QStringLiteral("made")).asString(), QStringLiteral("auto"));
+
+        other.execute(QStringLiteral("UPDATE dflt SET made = 'theirs' WHERE id = 5"));
+        t.edit();
+        t.fieldByName(QStringLiteral("made")).setAsString(QStringLiteral("mine"));
+        try {
+            t.post();
+            QFAIL("posted");
+        } catch (const DbError &error) {
+            QCOMPARE(error.message(), QStringLiteral("他で変更されました"));
+        }
+        t.cancel();
+        t.edit();
+        t.fieldByName(QStringLiteral("note")).setAsString(QStringLiteral("n"));
+        t.post();
+        QCOMPARE(t.fieldByName(QStringLiteral("made")).asString(), QStringLiteral("theirs"));
+        QCOMPARE(scalar(conn, QStringLiteral("SELECT made || note FROM dflt WHERE id = 5")), QStringLiteral("theirsn"));
     }
 
     // The row limit reaches the server: nextval counts the rows it produced. The PostgreSQL driver

@@ -1,5 +1,6 @@
 // The data-access layer on the real PostgreSQL server: connecting and failing to, field facts,
-// a row limit that the server honours, streaming, and posting single rows.
+// a row limit that the server honours, streaming, posting single rows (by key or ctid, checked
+// against the fetched values, read back) and the session settings that posting relies on.
 #include "dbaccess/db_dataset.h"
 #include "dbtest_support.h"
 
@@ -56,7 +57,12 @@ private slots:
             "INSERT INTO types(code, stamp) VALUES ('b', '2012-04-02 00:00:00');"
             "CREATE TABLE big AS SELECT n, 'row ' || n AS t FROM generate_series(1, 200000) n;"
             "CREATE SEQUENCE produced;"
-            "CREATE TABLE nokey(a int, b text); INSERT INTO nokey VALUES (1, 'x'), (1, 'x'), (2, NULL);"));
+            "CREATE TABLE nokey(a int, b text); INSERT INTO nokey VALUES (1, 'x'), (1, 'x'), (2, NULL);"
+            "CREATE TABLE \"Dflt; x\"(id serial PRIMARY KEY, amount numeric(12,2), made text DEFAULT 'auto',"
+            " span interval, small smallint, doc json);"
+            "CREATE TABLE floats(f double precision, note text);"
+            "INSERT INTO floats VALUES (0.1::float8 + 0.2::float8, 'sum'), (0.3, 'literal');"
+            "CREATE VIEW seen AS SELECT id, code FROM types;"));
     }
 
     void cleanupTestCase()
@@ -243,32 +249,181 @@ private slots:
         QCOMPARE(scalar(QStringLiteral("SELECT count(*) FROM types")), QStringLiteral("3"));
     }
 
+    // A table without a key is posted by ctid with the fetched values: one of two equal rows is
+    // changed or deleted, exactly that one, also a row just inserted.
     void postWithoutKey()
     {
         DbDataset *t = openTable(QStringLiteral("nokey"));
+        QCOMPARE(t->fieldCount(), 2); // the ctid is no field
         t->edit();
         t->fieldByName(QStringLiteral("b")).setAsString(QStringLiteral("y"));
+        t->post();
+        QCOMPARE(scalar(QStringLiteral("SELECT string_agg(b, ',' ORDER BY b) FROM nokey WHERE a = 1")), QStringLiteral("x,y"));
+        t->edit(); // its ctid was read back
+        t->fieldByName(QStringLiteral("b")).setAsString(QStringLiteral("z"));
+        t->post();
+        QCOMPARE(scalar(QStringLiteral("SELECT string_agg(b, ',' ORDER BY b) FROM nokey WHERE a = 1")), QStringLiteral("x,z"));
+        t->moveTo(1);
+        t->deleteRecord();
+        QCOMPARE(scalar(QStringLiteral("SELECT string_agg(b, ',' ORDER BY b) FROM nokey WHERE a = 1")), QStringLiteral("z"));
+
+        t->insert();
+        t->fieldByName(QStringLiteral("a")).setAsString(QStringLiteral("1"));
+        t->fieldByName(QStringLiteral("b")).setAsString(QStringLiteral("z"));
+        t->post();
+        t->edit();
+        t->fieldByName(QStringLiteral("b")).setAsString(QStringLiteral("new"));
+        t->post();
+        QCOMPARE(scalar(QStringLiteral("SELECT string_agg(b, ',' ORDER BY b) FROM nokey WHERE a = 1")), QStringLiteral("new,z"));
+
+        // Inside the user's own transaction a posting is a savepoint: a refused one leaves the
+        // transaction going on.
+        m_conn.execute(QStringLiteral("BEGIN"));
+        m_conn.execute(QStringLiteral("UPDATE nokey SET b = 'theirs' WHERE b = 'new'"));
+        t->edit();
+        t->fieldByName(QStringLiteral("b")).setAsString(QStringLiteral("mine"));
+        QVERIFY_THROWS_EXCEPTION(DbError, t->post());
+        t->cancel();
+        m_conn.execute(QStringLiteral("INSERT INTO nokey VALUES (5, 'q')"));
+        m_conn.execute(QStringLiteral("COMMIT"));
+        QCOMPARE(scalar(QStringLiteral("SELECT string_agg(b, ',' ORDER BY b) FROM nokey")), QStringLiteral("q,theirs,z"));
+
+        DbDataset *v = openTable(QStringLiteral("seen"));
+        QCOMPARE(v->fieldCount(), 2);
+    }
+
+    // After posting the row is read back: the serial and the defaults of a new row (which can be
+    // edited at once, exactly that row) and the numeric in its column's scale.
+    void readBackAfterPosting()
+    {
+        DbDataset *t = openTable(QStringLiteral("\"Dflt; x\""));
+        for (const char *amount : {"1", "500"}) {
+            t->insert();
+            t->fieldByName(QStringLiteral("amount")).setAsString(QString::fromLatin1(amount));
+            t->post();
+        }
+        QCOMPARE(t->fieldByName(QStringLiteral("id")).asString(), QStringLiteral("2"));
+        QCOMPARE(t->fieldByName(QStringLiteral("made")).asString(), QStringLiteral("auto"));
+        QCOMPARE(t->fieldByName(QStringLiteral("amount")).asString(), QStringLiteral("500.00"));
+        t->edit();
+        t->fieldByName(QStringLiteral("made")).setAsString(QStringLiteral("edited"));
+        t->fieldByName(QStringLiteral("amount")).setAsString(QStringLiteral("7"));
+        t->post();
+        QCOMPARE(t->fieldByName(QStringLiteral("amount")).asString(), QStringLiteral("7.00"));
+        QCOMPARE(scalar(QStringLiteral("SELECT string_agg(id || made, ',' ORDER BY id) FROM \"Dflt; x\"")),
+                 QStringLiteral("1auto,2edited"));
+    }
+
+    // Another session's change to a column being changed here is not overwritten; a json column,
+    // which has no equality, is compared as its text.
+    void lostUpdate()
+    {
+        DbDataset *t = openTable(QStringLiteral("\"Dflt; x\""));
+        t->insert();
+        t->post();
+        const QString id = t->fieldByName(QStringLiteral("id")).asString();
+        DbConnection other;
+        other.setConnectionString(dbtest::pgAdoString(kDb));
+        other.open();
+        other.execute(QStringLiteral("UPDATE \"Dflt; x\" SET made = 'theirs' WHERE id = ") + id);
+        t->edit();
+        t->fieldByName(QStringLiteral("made")).setAsString(QStringLiteral("mine"));
         try {
             t->post();
             QFAIL("posted");
         } catch (const DbError &error) {
-            QCOMPARE(int(error.kind()), int(DbError::Ado));
-            QVERIFY(error.message().contains(QStringLiteral("2 行")));
+            QCOMPARE(error.message(), QStringLiteral("他で変更されました"));
         }
         t->cancel();
-        QCOMPARE(scalar(QStringLiteral("SELECT string_agg(b, ',') FROM nokey WHERE a = 1")), QStringLiteral("x,x"));
+        QCOMPARE(scalar(QStringLiteral("SELECT made FROM \"Dflt; x\" WHERE id = ") + id), QStringLiteral("theirs"));
+        t->edit();
+        t->fieldByName(QStringLiteral("doc")).setAsString(QStringLiteral("{\"a\": 1}"));
+        t->post();
+        QCOMPARE(t->fieldByName(QStringLiteral("made")).asString(), QStringLiteral("theirs"));
+        t->edit();
+        t->fieldByName(QStringLiteral("doc")).setAsString(QStringLiteral("[2]"));
+        t->post();
+        QCOMPARE(scalar(QStringLiteral("SELECT doc::text FROM \"Dflt; x\" WHERE id = ") + id), QStringLiteral("[2]"));
+    }
 
-        t->moveTo(2);
-        t->deleteRecord();
-        QCOMPARE(scalar(QStringLiteral("SELECT count(*) FROM nokey")), QStringLiteral("2"));
+    // Every session pins the value forms that posting relies on, whatever the database's defaults:
+    // with extra_float_digits = 0 both floats read "0.3" and the first would find the other's row.
+    void sessionSettingsArePinned()
+    {
+        m_conn.execute(QStringLiteral("ALTER DATABASE %1 SET extra_float_digits = 0; ALTER DATABASE %1 SET DateStyle = 'SQL, DMY';"
+                                      "ALTER DATABASE %1 SET IntervalStyle = 'sql_standard'").arg(kDb));
+        DbConnection conn;
+        conn.setConnectionString(dbtest::pgAdoString(kDb));
+        conn.open();
+        m_conn.execute(QStringLiteral("ALTER DATABASE %1 RESET ALL").arg(kDb));
+        DbDataset q;
+        q.setConnection(&conn);
+        q.setSql(QStringLiteral("SELECT concat_ws('|', current_setting('extra_float_digits'), current_setting('IntervalStyle'),"
+                                " current_setting('client_encoding'), split_part(current_setting('DateStyle'), ',', 1))"));
+        q.open();
+        QCOMPARE(q.field(0).asString(), QStringLiteral("3|postgres|UTF8|ISO"));
+        q.setSql(QStringLiteral("SELECT f, note FROM floats ORDER BY note DESC"));
+        q.open();
+        QCOMPARE(q.field(0).asString(), QStringLiteral("0.30000000000000004"));
+        q.edit();
+        q.fieldByName(QStringLiteral("note")).setAsString(QStringLiteral("edited"));
+        q.post();
+        QCOMPARE(scalar(QStringLiteral("SELECT note FROM floats WHERE f = 0.3")), QStringLiteral("literal"));
+    }
 
-        // Inside the user's own transaction a posting is a savepoint: the transaction goes on.
-        m_conn.execute(QStringLiteral("BEGIN"));
-        t->first();
-        QVERIFY_THROWS_EXCEPTION(DbError, t->deleteRecord());
-        m_conn.execute(QStringLiteral("INSERT INTO nokey VALUES (5, 'q')"));
-        m_conn.execute(QStringLiteral("COMMIT"));
-        QCOMPARE(scalar(QStringLiteral("SELECT count(*) FROM nokey")), QStringLiteral("3"));
+    void typedValuesAreChecked_data()
+    {
+        QTest::addColumn<QString>("column");
+        QTest::addColumn<QString>("text");
+        QTest::newRow("letters in numeric") << "amount" << "abc";
+        QTest::newRow("not an interval") << "span" << "abc";
+        QTest::newRow("smallint out of range") << "small" << "99999";
+    }
+    void typedValuesAreChecked()
+    {
+        QFETCH(QString, column);
+        QFETCH(QString, text);
+        DbDataset *t = openTable(QStringLiteral("\"Dflt; x\""));
+        const QString before = scalar(QStringLiteral("SELECT count(*) FROM \"Dflt; x\""));
+        t->insert();
+        t->fieldByName(column).setAsString(text);
+        try {
+            t->post();
+            QFAIL("posted");
+        } catch (const DbError &error) {
+            QVERIFY2(error.message().contains(column) && error.message().contains(QLatin1Char('"') + text + QLatin1Char('"'))
+                         && !error.message().contains(QStringLiteral("portal")),
+                     qPrintable(error.message()));
+        }
+        QCOMPARE(scalar(QStringLiteral("SELECT count(*) FROM \"Dflt; x\"")), before);
+    }
+
+    // A result whose reading connection is killed part-way knows it is incomplete: no count, no
+    // moving past its rows.
+    void fetchFailsPartWay()
+    {
+        DbDataset q;
+        q.setConnection(&m_conn);
+        q.setSql(QStringLiteral("SELECT n FROM big"));
+        q.open();
+        QVERIFY(q.canFetchMore());
+        DbConnection admin;
+        admin.setConnectionString(dbtest::pgAdoString(kDb));
+        admin.open();
+        admin.execute(QStringLiteral("SELECT pg_terminate_backend(pid, 10000) FROM pg_stat_activity "
+                                     "WHERE datname = '%1' AND query LIKE 'FETCH FORWARD%'").arg(kDb));
+        QVERIFY_THROWS_EXCEPTION(DbError, q.fetchAll());
+        QVERIFY(q.incomplete());
+        QVERIFY(!q.canFetchMore());
+        QVERIFY(q.rowsFetched() < 200000);
+        try {
+            q.recordCount();
+            QFAIL("counted");
+        } catch (const DbError &error) {
+            QVERIFY2(error.message().contains(QStringLiteral("件数")), qPrintable(error.message()));
+        }
+        QVERIFY_THROWS_EXCEPTION(DbError, q.moveTo(q.rowsFetched()));
+        QCOMPARE(scalar(QStringLiteral("SELECT count(*) FROM big")), QStringLiteral("200000")); // a new reader serves
     }
 
     // A query result from one table posts by its key, its columns named as in the table.

@@ -1,5 +1,5 @@
 // The data-access layer on real SQLite files: connecting, field facts, fetching in chunks and
-// under a row limit, parameters, and posting single rows with and without a primary key.
+// under a row limit, parameters, and posting single rows by rowid, key and fetched values.
 #include "dbaccess/db_dataset.h"
 
 #include "common/zu_init.h"
@@ -7,6 +7,10 @@
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QtTest>
+
+namespace {
+const QStringList kTables = {"big", "bykey", "dflt", "loose", "nokey", "row id", "seen", "types"};
+}
 
 class TestDbSqlite : public QObject {
     Q_OBJECT
@@ -44,7 +48,16 @@ private slots:
             "WITH RECURSIVE c(x) AS (SELECT 1 UNION ALL SELECT x+1 FROM c WHERE x < 20000)"
             " INSERT INTO big SELECT x, 'row ' || x FROM c;"
             "CREATE TABLE nokey(a INTEGER, b TEXT);"
-            "INSERT INTO nokey VALUES(1,'x'),(1,'x'),(2,NULL);"));
+            "INSERT INTO nokey VALUES(1,'x'),(1,'x'),(2,NULL);"
+            "CREATE TABLE loose(a, b);"
+            "INSERT INTO loose VALUES(1,'p'),('1','q'),(1.5,'s');"
+            "CREATE TABLE \"row id\"(rowid TEXT, oid TEXT, v TEXT);"
+            "INSERT INTO \"row id\" VALUES('a','b','x'),('a','b','x');"
+            "CREATE TABLE bykey(k TEXT PRIMARY KEY, v TEXT) WITHOUT ROWID;"
+            "INSERT INTO bykey VALUES('a','x'),('b','y');"
+            "CREATE VIEW seen AS SELECT id, code FROM types;"
+            "CREATE TABLE dflt(id INTEGER PRIMARY KEY, made TEXT DEFAULT 'auto', amount NUMERIC(12,2),"
+            " born DATE, whole NUMERIC(10,0), n INTEGER);"));
         m_conn.setConnectionString(ado(m_file));
         m_conn.open();
     }
@@ -242,40 +255,202 @@ private slots:
         QCOMPARE(removed.count(), 1);
     }
 
+    DbDataset *openTable(const QString &name)
+    {
+        auto *t = new DbDataset(DbDataset::Table, this);
+        t->setConnection(&m_conn);
+        t->setTableName(name);
+        t->open();
+        return t;
+    }
+
+    // A rowid table is posted by rowid: one of two equal rows is changed or deleted, exactly that one.
     void postWithoutKey()
     {
-        DbDataset t(DbDataset::Table);
-        t.setConnection(&m_conn);
-        t.setTableName(QStringLiteral("nokey"));
-        t.open();
-        QSignalSpy errors(&t, &DbDataset::postError);
+        DbDataset *t = openTable(QStringLiteral("nokey"));
+        QSignalSpy errors(t, &DbDataset::postError);
+        QCOMPARE(t->fieldCount(), 2); // the rowid is no field
+        t->moveTo(1);
+        t->edit();
+        t->fieldByName(QStringLiteral("b")).setAsString(QStringLiteral("y"));
+        t->post();
+        QCOMPARE(scalar(QStringLiteral("SELECT group_concat(b) FROM (SELECT b FROM nokey WHERE a = 1 ORDER BY rowid)")),
+                 QStringLiteral("x,y"));
+        t->first();
+        t->deleteRecord();
+        QCOMPARE(scalar(QStringLiteral("SELECT group_concat(b) FROM nokey WHERE a = 1")), QStringLiteral("y"));
 
-        // (1,'x') appears twice: the post must not touch either.
-        t.edit();
-        t.fieldByName(QStringLiteral("b")).setAsString(QStringLiteral("y"));
-        QVERIFY_THROWS_EXCEPTION(DbError, t.post());
-        QCOMPARE(errors.count(), 1);
-        QCOMPARE(int(t.state()), int(DbDataset::dsEdit));
-        t.cancel();
-        QCOMPARE(scalar(QStringLiteral("SELECT group_concat(b) FROM nokey WHERE a = 1")), QStringLiteral("x,x"));
-        t.moveTo(1);
-        QVERIFY_THROWS_EXCEPTION(DbError, t.deleteRecord());
-        QCOMPARE(scalar(QStringLiteral("SELECT count(*) FROM nokey")), QStringLiteral("3"));
-
-        // (2,NULL) is found by IS NULL.
-        t.moveTo(2);
-        t.edit();
-        t.fieldByName(QStringLiteral("b")).setAsString(QStringLiteral("z"));
-        t.post();
+        // (2,NULL) is found with its NULL; changed behind the dataset's back, it is not written.
+        t->moveTo(1);
+        t->edit();
+        t->fieldByName(QStringLiteral("b")).setAsString(QStringLiteral("z"));
+        t->post();
         QCOMPARE(scalar(QStringLiteral("SELECT b FROM nokey WHERE a = 2")), QStringLiteral("z"));
-
-        // A row changed behind the dataset's back is not found: nothing changes.
         m_conn.execute(QStringLiteral("UPDATE nokey SET b = 'w' WHERE a = 2"));
-        t.edit();
-        t.fieldByName(QStringLiteral("a")).setAsString(QStringLiteral("9"));
-        QVERIFY_THROWS_EXCEPTION(DbError, t.post());
-        t.cancel();
-        QCOMPARE(scalar(QStringLiteral("SELECT count(*) FROM nokey WHERE a = 9")), QStringLiteral("0"));
+        t->edit();
+        t->fieldByName(QStringLiteral("b")).setAsString(QStringLiteral("v"));
+        try {
+            t->post();
+            QFAIL("posted");
+        } catch (const DbError &error) {
+            QCOMPARE(error.message(), QStringLiteral("他で変更されました"));
+        }
+        QCOMPARE(errors.count(), 1);
+        QCOMPARE(int(t->state()), int(DbDataset::dsEdit));
+        t->cancel();
+        QCOMPARE(scalar(QStringLiteral("SELECT b FROM nokey WHERE a = 2")), QStringLiteral("w"));
+    }
+
+    // Columns without a type hold 1 and '1' apart; the row is found by rowid, its fetched value as text.
+    // A table whose columns take the names rowid and oid is posted by _rowid_.
+    void postLooseColumns_data()
+    {
+        QTest::addColumn<QString>("table");
+        QTest::addColumn<int>("row");
+        QTest::addColumn<QString>("check");
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("'1' after 1") << "loose" << 1 << "SELECT group_concat(b) FROM (SELECT b FROM loose ORDER BY rowid)" << "p,new,s";
+        QTest::newRow("real") << "loose" << 2 << "SELECT group_concat(b) FROM (SELECT b FROM loose ORDER BY rowid)" << "p,q,new";
+        QTest::newRow("rowid taken") << "\"row id\"" << 1 << "SELECT group_concat(v) FROM (SELECT v FROM \"row id\" ORDER BY _rowid_)" << "x,new";
+    }
+    void postLooseColumns()
+    {
+        QFETCH(QString, table);
+        QFETCH(int, row);
+        QFETCH(QString, check);
+        QFETCH(QString, expected);
+        DbDataset *t = openTable(table);
+        t->moveTo(row);
+        t->edit();
+        t->field(0).setAsString(t->field(0).asString()); // unchanged value, compared as fetched
+        t->field(t->fieldCount() - 1).setAsString(QStringLiteral("new"));
+        t->post();
+        QCOMPARE(scalar(check), expected);
+        m_conn.execute(QStringLiteral("UPDATE loose SET b = 'q' WHERE rowid = 2; UPDATE loose SET b = 's' WHERE rowid = 3"));
+    }
+
+    // A WITHOUT ROWID table goes by its key, a view opens without a rowid.
+    void postWithoutRowid()
+    {
+        DbDataset *t = openTable(QStringLiteral("bykey"));
+        t->moveTo(1);
+        t->edit();
+        t->fieldByName(QStringLiteral("v")).setAsString(QStringLiteral("z"));
+        t->post();
+        QCOMPARE(scalar(QStringLiteral("SELECT group_concat(v) FROM bykey")), QStringLiteral("x,z"));
+        DbDataset *v = openTable(QStringLiteral("seen"));
+        QCOMPARE(v->fieldCount(), 2);
+        QCOMPARE(v->recordCount(), scalar(QStringLiteral("SELECT count(*) FROM types")).toLongLong());
+    }
+
+    // The row is read back after posting: the defaults and the rowid of a new row, which can be
+    // edited at once, exactly that row.
+    void readBackAfterPosting()
+    {
+        DbDataset *t = openTable(QStringLiteral("dflt"));
+        for (const char *amount : {"500.00", "7.25"}) {
+            t->insert();
+            t->fieldByName(QStringLiteral("amount")).setAsString(QString::fromLatin1(amount));
+            t->post();
+        }
+        QCOMPARE(t->fieldByName(QStringLiteral("made")).asString(), QStringLiteral("auto"));
+        QCOMPARE(t->fieldByName(QStringLiteral("id")).asString(), QStringLiteral("2"));
+        t->edit();
+        t->fieldByName(QStringLiteral("made")).setAsString(QStringLiteral("edited"));
+        t->post();
+        QCOMPARE(scalar(QStringLiteral("SELECT group_concat(id || made) FROM dflt")), QStringLiteral("1auto,2edited"));
+        t->next();
+        QCOMPARE(t->fieldByName(QStringLiteral("amount")).asString(), QStringLiteral("500")); // as SQLite keeps it
+    }
+
+    // Another session's change to a column being changed here is not overwritten.
+    void lostUpdate()
+    {
+        DbDataset *t = openTable(QStringLiteral("types"));
+        DbConnection other;
+        other.setConnectionString(ado(m_file));
+        other.open();
+        other.execute(QStringLiteral("UPDATE types SET memo = 'theirs' WHERE id = 1"));
+        t->edit();
+        t->fieldByName(QStringLiteral("memo")).setAsString(QStringLiteral("mine"));
+        try {
+            t->post();
+            QFAIL("posted");
+        } catch (const DbError &error) {
+            QCOMPARE(error.message(), QStringLiteral("他で変更されました"));
+        }
+        t->cancel();
+        QCOMPARE(scalar(QStringLiteral("SELECT memo FROM types WHERE id = 1")), QStringLiteral("theirs"));
+        // A different column goes through, and the row read back shows their change too.
+        t->edit();
+        t->fieldByName(QStringLiteral("big")).setAsString(QStringLiteral("6"));
+        t->post();
+        QCOMPARE(t->fieldByName(QStringLiteral("memo")).asString(), QStringLiteral("theirs"));
+    }
+
+    void typedValuesAreChecked_data()
+    {
+        QTest::addColumn<QString>("column");
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("stored"); // empty: refused
+        QTest::newRow("text in date") << "born" << "abc" << "";
+        QTest::newRow("date out of range") << "born" << "2021/02/29" << "";
+        QTest::newRow("typed date") << "born" << "2020/02/29" << "2020-02-29";
+        QTest::newRow("letters in numeric") << "whole" << "12x" << "";
+        QTest::newRow("numeric") << "whole" << " -12 " << "-12";
+        QTest::newRow("fraction in integer") << "n" << "1.5" << "";
+        QTest::newRow("integer") << "n" << "+7" << "7";
+    }
+    void typedValuesAreChecked()
+    {
+        QFETCH(QString, column);
+        QFETCH(QString, text);
+        QFETCH(QString, stored);
+        DbDataset *t = openTable(QStringLiteral("dflt"));
+        const QString before = scalar(QStringLiteral("SELECT count(*) FROM dflt"));
+        t->insert();
+        t->fieldByName(column).setAsString(text);
+        if (stored.isEmpty()) {
+            try {
+                t->post();
+                QFAIL("posted");
+            } catch (const DbError &error) {
+                QVERIFY2(error.message().contains(column) && error.message().contains(QLatin1Char('"') + text + QLatin1Char('"')),
+                         qPrintable(error.message()));
+            }
+            t->cancel();
+            QCOMPARE(scalar(QStringLiteral("SELECT count(*) FROM dflt")), before);
+        } else {
+            t->post();
+            QCOMPARE(scalar(QStringLiteral("SELECT %1 || typeof(%1) FROM dflt WHERE id = %2").arg(column, t->fieldByName(QStringLiteral("id")).asString())),
+                     stored + (column == QLatin1String("born") ? QStringLiteral("text") : QStringLiteral("integer")));
+            t->deleteRecord();
+        }
+    }
+
+    // A result whose reading fails part-way knows it is incomplete: no count, no moving past its rows.
+    void fetchFailsPartWay()
+    {
+        DbDataset q;
+        q.setConnection(&m_conn);
+        q.setSql(QStringLiteral("SELECT n, CASE WHEN n > 5000 THEN abs(-9223372036854775807 - 1) ELSE n END FROM big ORDER BY n"));
+        q.open();
+        QCOMPARE(q.rowsFetched(), DbDataset::ChunkRows);
+        QVERIFY_THROWS_EXCEPTION(DbError, q.fetchAll());
+        QVERIFY(q.incomplete());
+        QVERIFY(!q.canFetchMore());
+        QCOMPARE(q.rowsFetched(), 5000);
+        try {
+            q.recordCount();
+            QFAIL("counted");
+        } catch (const DbError &error) {
+            QVERIFY2(error.message().contains(QStringLiteral("件数")), qPrintable(error.message()));
+        }
+        QVERIFY_THROWS_EXCEPTION(DbError, q.moveTo(5000));
+        q.moveTo(4999);
+        QVERIFY_THROWS_EXCEPTION(DbError, q.next());
+        q.open();
+        QVERIFY(!q.incomplete());
     }
 
     // A query result from one table posts by its key, its columns named as in the table.
@@ -334,14 +509,14 @@ private slots:
         QCOMPARE(q.fieldCount(), 0);
         QVERIFY(!q.canFetchMore());
         QStringList names = (conn.open(), conn.getTableNames(false));
-        QCOMPARE(names, QStringList({"big", "nokey", "types"}));
+        QCOMPARE(names, kTables);
 
         // A dataset with a connection of its own opens it on demand.
         DbDataset own;
         own.setConnectionString(ado(m_file));
-        own.setSql(QStringLiteral("SELECT count(*) FROM nokey"));
+        own.setSql(QStringLiteral("SELECT count(*) FROM big"));
         own.open();
-        QCOMPARE(own.field(0).asString(), QStringLiteral("3"));
+        QCOMPARE(own.field(0).asString(), QStringLiteral("20000"));
     }
 
     void tablesSchema()
@@ -351,7 +526,7 @@ private slots:
         QStringList names;
         for (schema.first(); !schema.eof(); schema.next())
             names << schema.fieldByName(QStringLiteral("TABLE_NAME")).asString();
-        QCOMPARE(names, QStringList({"big", "nokey", "types"}));
+        QCOMPARE(names, kTables);
         QVERIFY(m_conn.version().startsWith(QStringLiteral("SQLite 3.")));
     }
 };
