@@ -127,6 +127,8 @@ public:
         lowered[0].effective &= ~((1u << CAP_DAC_OVERRIDE) | (1u << CAP_DAC_READ_SEARCH));
         changed_ = ::syscall(SYS_capset, &header_, lowered) == 0;
     }
+    // False where root keeps its overrides (the capabilities could not be changed).
+    bool holds() const { return changed_ || ::geteuid() != 0; }
     PermissionBitsApply(const PermissionBitsApply &) = delete;
     PermissionBitsApply &operator=(const PermissionBitsApply &) = delete;
     ~PermissionBitsApply()
