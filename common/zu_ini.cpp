@@ -148,10 +148,10 @@ bool Zu_PutIni(const QString &ArgIniFileID, const QString &ArgItem1, const QStri
 bool Zu_DelIni(const QString &ArgIniFileID, const QString &ArgItem1, const QString &ArgItem2)
 {
     // Most calls find nothing to remove; only a removal takes the lock.
-    QStringList lines;
-    if (!ReadTextLines(ArgIniFileID, lines))
+    QStringList current;
+    if (!ReadTextLines(ArgIniFileID, current))
         return !QFileInfo::exists(ArgIniFileID);
-    if (locate(lines, ArgItem1, ArgItem2).keyLine < 0)
+    if (locate(current, ArgItem1, ArgItem2).keyLine < 0)
         return true;
     return rewrite(ArgIniFileID, [&](QStringList &lines) {
         Place place = locate(lines, ArgItem1, ArgItem2);
