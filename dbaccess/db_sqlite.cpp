@@ -271,9 +271,10 @@ public:
         m_memory = m_path == QLatin1String(":memory:");
         m_readOnly = !m_memory && inReadOnlyPlace(m_path);
         m_db = openFile(m_path, create, m_readOnly);
-        // A file in WAL mode has no shared-memory file beside it on read-only media and can be read
-        // only as unchanging, which media that cannot be written are.
-        if (m_readOnly && sqlite3_exec(m_db.get(), "SELECT count(*) FROM sqlite_master", nullptr, nullptr, nullptr) != SQLITE_OK) {
+        // A file in WAL mode cannot open its shared-memory file on read-only media; it can be read only
+        // as unchanging, which media that cannot be written are.
+        if (m_readOnly
+            && (sqlite3_exec(m_db.get(), "SELECT count(*) FROM sqlite_master", nullptr, nullptr, nullptr) & 0xFF) == SQLITE_CANTOPEN) {
             m_path = QUrl::fromLocalFile(QFileInfo(m_path).absoluteFilePath()).toString(QUrl::FullyEncoded)
                 + QStringLiteral("?immutable=1");
             m_db = openFile(m_path, false, true);
