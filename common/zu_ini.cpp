@@ -8,6 +8,7 @@
 #include <QMessageBox>
 #include <QSaveFile>
 #include <QStringList>
+#include <cerrno>
 #include <functional>
 #include <unistd.h>
 
@@ -168,8 +169,10 @@ bool Zu_WriteFileAtomic(const QString &ArgPath, const QByteArray &ArgBytes)
     if (!file.open(QIODevice::WriteOnly))
         return false;
     // The commit renames even when buffered bytes could not reach the disk (a full disk left an empty
-    // file behind), so the write, the flush and the sync are each checked before it.
-    if (file.write(ArgBytes) != ArgBytes.size() || !file.flush() || ::fsync(file.handle()) != 0) {
+    // file behind), so the write, the flush and the sync are each checked before it. A file system
+    // that has no sync (EINVAL) has nothing more to report.
+    if (file.write(ArgBytes) != ArgBytes.size() || !file.flush()
+        || (::fsync(file.handle()) != 0 && errno != EINVAL)) {
         file.cancelWriting();
         return false;
     }
