@@ -209,21 +209,33 @@ void TFormMain::LoadEnv()
 
 void TFormMain::SpeedButtonEnvWriteClick()
 {
-    // A failure among the captions and pages ends them silently; the connection list is still written.
-    [&] {
+    Zu_ErrMsg(QString(), StatusBar1, 0);
+    const QString failed = WriteEnv();
+    if (!failed.isEmpty())
+        Zu_ErrMsg(QStringLiteral("*E:ファイルに書き込めません。(") + failed + QStringLiteral(")"), StatusBar1, 0);
+}
+
+QString TFormMain::WriteEnv()
+{
+    // The first file that cannot be written ends the captions and pages; the connection list is still written.
+    const QString failed = [&]() -> QString {
         for (int n = 1; n <= 8; ++n) {
             if (!Zu_PutIni(EnvIniFile(), EnvSection(), QStringLiteral("T%1").arg(n),
                            ButtonMemo[static_cast<size_t>(n - 1)]->text()))
-                return;
+                return EnvIniFile();
         }
-        if (!FormMemo || !SaveMemoPage(0, FormMemo->RichEdit1))
-            return;
+        if (!FormMemo)
+            return QString();
+        if (!SaveMemoPage(0, FormMemo->RichEdit1))
+            return MemoPageFile(0);
         for (int n = 1; n <= 10; ++n) {
             if (!SaveMemoPage(n, FormMemo->StoredPages[static_cast<size_t>(n)]))
-                return;
+                return MemoPageFile(n);
         }
+        return QString();
     }();
     ConnectStrReadWrite(QString(), QString());
+    return failed;
 }
 
 void TFormMain::IConChange(int ArgNo)
@@ -284,8 +296,12 @@ void TFormMain::closeEvent(QCloseEvent *event)
 void TFormMain::FormClose()
 {
     ConnectStrReadWrite(QStringLiteral("CLOSE"), QString());
-    if (GComWrkZuEnv == 1)
-        SpeedButtonEnvWriteClick();
+    // The window is going away, so a file that cannot be written is told in a box, not its error line.
+    if (GComWrkZuEnv == 1) {
+        const QString failed = WriteEnv();
+        if (!failed.isEmpty())
+            Zu_MsgBoxOK(QStringLiteral("*E:ファイルに書き込めません。(") + failed + QStringLiteral(")"));
+    }
     DBClose();
 }
 

@@ -229,6 +229,8 @@ private:
     // On a first start with no remembered strings: creates the demo database and chooses it.
     void OfferDemoDatabase();
     QString EnvSection() const;
+    // Writes the recent tables, the pages and the connection list; the file that could not be written, if any.
+    QString WriteEnv();
     // The selector's text as the rest of the window reads it (the chosen string, password masked).
     QString ConnectSelectorText() const;
     // Adds a connection string to the selector (masked on screen) unless present; returns its row.

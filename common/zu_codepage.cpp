@@ -1,5 +1,6 @@
 #include "common/zu_codepage.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <iconv.h>
 
@@ -84,10 +85,11 @@ QString CodePage932RoundTrip(const QString &ArgStr)
     return CodePage932Decode(CodePage932Encode(ArgStr));
 }
 
-bool IsValidUtf8(const QByteArray &ArgBytes)
+namespace {
+
+// True when the bytes are well-formed UTF-8 (an empty array is).
+bool isValidUtf8(const unsigned char *p, qsizetype n)
 {
-    const auto *p = reinterpret_cast<const unsigned char *>(ArgBytes.constData());
-    const qsizetype n = ArgBytes.size();
     for (qsizetype i = 0; i < n;) {
         const unsigned char c = p[i];
         int more = 0;
@@ -121,11 +123,37 @@ bool IsValidUtf8(const QByteArray &ArgBytes)
     return true;
 }
 
-QString DecodeSystemText(const QByteArray &ArgBytes)
+bool isAsciiLetter(unsigned char c)
 {
-    if (ArgBytes.startsWith("\xEF\xBB\xBF"))
-        return QString::fromUtf8(ArgBytes.mid(3));
-    if (IsValidUtf8(ArgBytes))
-        return QString::fromUtf8(ArgBytes);
-    return CodePage932Decode(ArgBytes);
+    return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z');
+}
+
+// Half-width katakana are the single bytes 0xA1 to 0xDF in code page 932, and pairs of them can be
+// well-formed UTF-8 ("ﾃｽ" has the bytes of "ý"). Accented letters sit inside words, katakana stand
+// apart: well-formed bytes of that range are katakana unless every pair has an ASCII letter beside it.
+bool isKatakanaLookalike(const unsigned char *p, qsizetype n)
+{
+    bool apart = false;
+    for (qsizetype i = 0; i < n; ++i) {
+        if (p[i] < 0x80)
+            continue;
+        if (p[i] < 0xA1 || p[i] > 0xDF)
+            return false;
+        if (p[i] >= 0xC2) { // the lead byte of a pair
+            const bool letterBefore = i > 0 && isAsciiLetter(p[i - 1]);
+            const bool letterAfter = i + 2 < n && isAsciiLetter(p[i + 2]);
+            apart = apart || (!letterBefore && !letterAfter);
+        }
+    }
+    return apart;
+}
+
+} // namespace
+
+bool IsUtf8Text(const QByteArray &ArgBytes)
+{
+    const auto *p = reinterpret_cast<const unsigned char *>(ArgBytes.constData());
+    const qsizetype n = ArgBytes.size();
+    const bool ascii = std::all_of(p, p + n, [](unsigned char c) { return c < 0x80; });
+    return !ascii && isValidUtf8(p, n) && !isKatakanaLookalike(p, n);
 }

@@ -9,7 +9,6 @@ QByteArray CodePage932Encode(const QString &ArgStr);
 QString CodePage932Decode(const QByteArray &ArgBytes);
 // The text as the code page sees it: encoded and decoded again, so unrepresentable characters read "?".
 QString CodePage932RoundTrip(const QString &ArgStr);
-// True when the bytes are well-formed UTF-8 (an empty array is).
-bool IsValidUtf8(const QByteArray &ArgBytes);
-// Reads a settings or page file's bytes: UTF-8 with or without a mark when valid, else code page 932.
-QString DecodeSystemText(const QByteArray &ArgBytes);
+// True when the bytes are UTF-8 text rather than code page 932: well-formed UTF-8 holding at least one
+// character beyond ASCII, and not half-width katakana that happens to be well-formed UTF-8.
+bool IsUtf8Text(const QByteArray &ArgBytes);

@@ -4,11 +4,18 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QLockFile>
 #include <QMessageBox>
 #include <QSaveFile>
 #include <QStringList>
+#include <cerrno>
+#include <functional>
+#include <unistd.h>
 
 namespace {
+
+// Writers wait this long for one another; a writer holds the lock only for one read and one write.
+constexpr int kLockWaitMs = 5000;
 
 QStringList readLines(const QString &path)
 {
@@ -85,6 +92,22 @@ bool probeWritable(const QString &iniPath)
     return QFile::remove(probe) || !QFileInfo::exists(probe);
 }
 
+// One read-modify-write of a settings file. A lock beside the file keeps other writers, in this process
+// or another, from writing between the read and the write and so dropping this change or theirs. A file
+// that exists but cannot be read is left alone: rewriting it would keep only the one key. The file keeps
+// the encoding it was found in. `edit` gives false when it changed nothing.
+bool rewrite(const QString &path, const std::function<bool(QStringList &)> &edit)
+{
+    QLockFile lock(path + QStringLiteral(".lock"));
+    if (!lock.tryLock(kLockWaitMs))
+        return false;
+    QStringList lines;
+    TextFileEncoding encoding;
+    if (!ReadTextLines(path, lines, encoding) && QFileInfo::exists(path))
+        return false;
+    return !edit(lines) || WriteTextLines(path, lines, encoding);
+}
+
 } // namespace
 
 QString Zu_GetIni(const QString &ArgIniFileID, const QString &ArgItem1, const QString &ArgItem2,
@@ -106,30 +129,38 @@ bool Zu_PutIni(const QString &ArgIniFileID, const QString &ArgItem1, const QStri
         return false;
     if (!probeWritable(ArgIniFileID))
         return false;
-    QStringList lines = readLines(ArgIniFileID);
-    Place place = locate(lines, ArgItem1, ArgItem2);
-    const QString entry = ArgItem2 + QLatin1Char('=') + ArgItem;
-    if (place.keyLine >= 0) {
-        lines[place.keyLine] = entry;
-    } else if (place.sectionLine >= 0) {
-        lines.insert(place.sectionEnd, entry);
-    } else {
-        if (!lines.isEmpty() && !lines.last().trimmed().isEmpty())
-            lines.append(QString());
-        lines.append(QLatin1Char('[') + ArgItem1 + QLatin1Char(']'));
-        lines.append(entry);
-    }
-    return WriteTextLines(ArgIniFileID, lines);
+    return rewrite(ArgIniFileID, [&](QStringList &lines) {
+        Place place = locate(lines, ArgItem1, ArgItem2);
+        const QString entry = ArgItem2 + QLatin1Char('=') + ArgItem;
+        if (place.keyLine >= 0) {
+            lines[place.keyLine] = entry;
+        } else if (place.sectionLine >= 0) {
+            lines.insert(place.sectionEnd, entry);
+        } else {
+            if (!lines.isEmpty() && !lines.last().trimmed().isEmpty())
+                lines.append(QString());
+            lines.append(QLatin1Char('[') + ArgItem1 + QLatin1Char(']'));
+            lines.append(entry);
+        }
+        return true;
+    });
 }
 
 bool Zu_DelIni(const QString &ArgIniFileID, const QString &ArgItem1, const QString &ArgItem2)
 {
-    QStringList lines = readLines(ArgIniFileID);
-    Place place = locate(lines, ArgItem1, ArgItem2);
-    if (place.keyLine < 0)
+    // Most calls find nothing to remove; only a removal takes the lock.
+    QStringList current;
+    if (!ReadTextLines(ArgIniFileID, current))
+        return !QFileInfo::exists(ArgIniFileID);
+    if (locate(current, ArgItem1, ArgItem2).keyLine < 0)
         return true;
-    lines.removeAt(place.keyLine);
-    return WriteTextLines(ArgIniFileID, lines);
+    return rewrite(ArgIniFileID, [&](QStringList &lines) {
+        Place place = locate(lines, ArgItem1, ArgItem2);
+        if (place.keyLine < 0)
+            return false;
+        lines.removeAt(place.keyLine);
+        return true;
+    });
 }
 
 bool Zu_WriteFileAtomic(const QString &ArgPath, const QByteArray &ArgBytes)
@@ -137,7 +168,11 @@ bool Zu_WriteFileAtomic(const QString &ArgPath, const QByteArray &ArgBytes)
     QSaveFile file(ArgPath);
     if (!file.open(QIODevice::WriteOnly))
         return false;
-    if (file.write(ArgBytes) != ArgBytes.size()) {
+    // The commit renames even when buffered bytes could not reach the disk (a full disk left an empty
+    // file behind), so the write, the flush and the sync are each checked before it. A file system
+    // that has no sync (EINVAL) has nothing more to report.
+    if (file.write(ArgBytes) != ArgBytes.size() || !file.flush()
+        || (::fsync(file.handle()) != 0 && errno != EINVAL)) {
         file.cancelWriting();
         return false;
     }

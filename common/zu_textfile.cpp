@@ -65,13 +65,12 @@ QStringList splitLines(const QString &text)
 }
 
 // The sample may leave the guess open, or take UTF-8 for Shift_JIS or EUC-JP (Japanese in UTF-8 often
-// passes their tests with a like score): content that is UTF-8 throughout, beyond ASCII, is UTF-8.
+// passes their tests with a like score): content that is UTF-8 text throughout is UTF-8.
 int settleEncoding(int detected, const QByteArray &bytes)
 {
     if (detected != GVemraComCns_EncUnknown && detected != GVemraComCns_EncSJIS && detected != GVemraComCns_EncEUC)
         return detected;
-    const bool ascii = std::all_of(bytes.begin(), bytes.end(), [](char c) { return (c & 0x80) == 0; });
-    return !ascii && IsValidUtf8(bytes) ? GVemraComCns_EncUTF8 : detected;
+    return IsUtf8Text(bytes) ? GVemraComCns_EncUTF8 : detected;
 }
 
 void closeFile(TFS_Inf &fs)

@@ -4,20 +4,33 @@
 
 #include <QFile>
 #include <QStringDecoder>
+#include <QStringEncoder>
 
 bool ReadTextLines(const QString &ArgPath, QStringList &ArgLines)
+{
+    TextFileEncoding encoding;
+    return ReadTextLines(ArgPath, ArgLines, encoding);
+}
+
+bool ReadTextLines(const QString &ArgPath, QStringList &ArgLines, TextFileEncoding &ArgEncoding)
 {
     QFile file(ArgPath);
     if (!file.open(QIODevice::ReadOnly))
         return false;
     const QByteArray bytes = file.readAll();
+    if (file.error() != QFileDevice::NoError)
+        return false;
     QString text;
-    const auto marked = QStringConverter::encodingForData(bytes);
-    if (marked && *marked != QStringConverter::Utf8) {
+    if (const auto marked = QStringConverter::encodingForData(bytes)) {
+        ArgEncoding = {marked, true};
         QStringDecoder decoder(*marked); // skips the mark itself
         text = decoder.decode(bytes);
+    } else if (IsUtf8Text(bytes)) {
+        ArgEncoding = {QStringConverter::Utf8, false};
+        text = QString::fromUtf8(bytes);
     } else {
-        text = DecodeSystemText(bytes);
+        ArgEncoding = {};
+        text = CodePage932Decode(bytes);
     }
     text.replace(QStringLiteral("\r\n"), QStringLiteral("\n")).replace(QLatin1Char('\r'), QLatin1Char('\n'));
     // A line break ends the line before it; only text after the last one makes another line.
@@ -28,10 +41,17 @@ bool ReadTextLines(const QString &ArgPath, QStringList &ArgLines)
     return true;
 }
 
-bool WriteTextLines(const QString &ArgPath, const QStringList &ArgLines)
+bool WriteTextLines(const QString &ArgPath, const QStringList &ArgLines, const TextFileEncoding &ArgEncoding)
 {
     QString text;
     for (const QString &line : ArgLines)
         text += line + QStringLiteral("\r\n");
-    return Zu_WriteFileAtomic(ArgPath, CodePage932Encode(text));
+    if (!ArgEncoding.unicode) {
+        const QByteArray bytes = CodePage932Encode(text);
+        if (CodePage932Decode(bytes) == text)
+            return Zu_WriteFileAtomic(ArgPath, bytes);
+    }
+    QStringEncoder encoder(ArgEncoding.unicode.value_or(QStringConverter::Utf8),
+                           ArgEncoding.mark ? QStringConverter::Flag::WriteBom : QStringConverter::Flag::Default);
+    return Zu_WriteFileAtomic(ArgPath, encoder.encode(text));
 }

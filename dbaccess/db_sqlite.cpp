@@ -1,14 +1,16 @@
-// The SQLite backend: the database file named by "Data Source", opened in WAL mode. Results are
+// The SQLite backend: the database file named by "Data Source", in WAL mode where it may be written. Results are
 // read on a second connection to the same file, so a long result being read never holds up a
 // posting on the main connection (an in-memory database has only the one connection).
 #include "dbaccess/db_backend.h"
 #include "dbaccess/db_error.h"
 #include "dbaccess/db_types.h"
 
+#include <QFileInfo>
 #include <QHash>
 #include <QLocale>
 #include <QRegularExpression>
 #include <QSet>
+#include <QUrl>
 #include <sqlite3.h>
 
 namespace {
@@ -24,10 +26,11 @@ using Statement = std::unique_ptr<sqlite3_stmt, int (*)(sqlite3_stmt *)>;
     throw DbError(DbError::Ole, message);
 }
 
-SqliteHandle openFile(const QString &path, bool create)
+SqliteHandle openFile(const QString &path, bool create, bool readOnly)
 {
     sqlite3 *raw = nullptr;
-    const int flags = SQLITE_OPEN_READWRITE | (create ? SQLITE_OPEN_CREATE : 0) | SQLITE_OPEN_URI;
+    const int flags = SQLITE_OPEN_URI
+        | (readOnly ? SQLITE_OPEN_READONLY : SQLITE_OPEN_READWRITE | (create ? SQLITE_OPEN_CREATE : 0));
     const int rc = sqlite3_open_v2(path.toUtf8().constData(), &raw, flags, nullptr);
     SqliteHandle db(raw, sqlite3_close_v2);
     if (rc != SQLITE_OK) {
@@ -37,6 +40,14 @@ SqliteHandle openFile(const QString &path, bool create)
     sqlite3_busy_timeout(raw, 5000);
     sqlite3_extended_result_codes(raw, 1);
     return db;
+}
+
+// A file on read-only media or in a folder that cannot be written takes no WAL switch and no journal:
+// it opens read-only, for browsing.
+bool inReadOnlyPlace(const QString &path)
+{
+    const QFileInfo file(path);
+    return file.exists() && (!file.isWritable() || !QFileInfo(file.absolutePath()).isWritable());
 }
 
 // Prepares the first statement of sql from offset; offset moves past it. Null at the end of the text.
@@ -297,8 +308,17 @@ public:
         // must fail, not leave an empty database behind.
         const bool create = target.props.value(QStringLiteral("FAILIFMISSING")).compare(QLatin1String("False"), Qt::CaseInsensitive) == 0;
         m_memory = m_path == QLatin1String(":memory:");
-        m_db = openFile(m_path, create);
-        if (!m_memory)
+        m_readOnly = !m_memory && inReadOnlyPlace(m_path);
+        m_db = openFile(m_path, create, m_readOnly);
+        // A file in WAL mode cannot open its shared-memory file on read-only media; it can be read only
+        // as unchanging, which media that cannot be written are.
+        if (m_readOnly
+            && (sqlite3_exec(m_db.get(), "SELECT count(*) FROM sqlite_master", nullptr, nullptr, nullptr) & 0xFF) == SQLITE_CANTOPEN) {
+            m_path = QUrl::fromLocalFile(QFileInfo(m_path).absoluteFilePath()).toString(QUrl::FullyEncoded)
+                + QStringLiteral("?immutable=1");
+            m_db = openFile(m_path, false, true);
+        }
+        if (!m_memory && !m_readOnly)
             run(m_db.get(), "PRAGMA journal_mode=WAL");
         run(m_db.get(), "SELECT count(*) FROM sqlite_master"); // a file that is no database fails here
     }
@@ -437,7 +457,7 @@ private:
     SqliteHandle readingHandle()
     {
         if (!m_memory && !m_reader)
-            m_reader = openFile(m_path, false);
+            m_reader = openFile(m_path, false, m_readOnly);
         return m_memory ? m_db : m_reader;
     }
 
@@ -449,6 +469,7 @@ private:
 
     QString m_path;
     bool m_memory = false;
+    bool m_readOnly = false;
     bool m_nested = false;
     SqliteHandle m_db;
     SqliteHandle m_reader;

@@ -377,15 +377,23 @@ void TFormMemo::done(int r)
 
 void TFormMemo::FormClose()
 {
-    // Failures while saving are ignored: closing goes on whatever the files allow.
-    Zu_PutIni(MemoIniFile(), QStringLiteral("EDIT"), QStringLiteral("FONTSIZE"), NumEditFontSize->Text());
-    Zu_PutIni(MemoIniFile(), QStringLiteral("EDIT"), QStringLiteral("FONTSIZE2"), NumEditFontSize2->Text());
-    if (Zu_GetIni(MemoIniFile(), QStringLiteral("ALL"), QStringLiteral("DEBUG"), QStringLiteral("NO")) != QLatin1String("YES")
-        && GComWrkZuEnv != 1)
-        return;
-    for (int n = 0; n <= 10; ++n)
-        SaveMemoPage(n, StoredPages[static_cast<size_t>(n)]);
-    SaveMemoPage(11, RichEdit1);
+    // Closing goes on whatever the files allow: every file is tried, and the first that could not be
+    // written is told once.
+    QString failed;
+    auto note = [&failed](bool ArgWritten, const QString &ArgPath) {
+        if (!ArgWritten && failed.isEmpty())
+            failed = ArgPath;
+    };
+    note(Zu_PutIni(MemoIniFile(), QStringLiteral("EDIT"), QStringLiteral("FONTSIZE"), NumEditFontSize->Text()), MemoIniFile());
+    note(Zu_PutIni(MemoIniFile(), QStringLiteral("EDIT"), QStringLiteral("FONTSIZE2"), NumEditFontSize2->Text()), MemoIniFile());
+    if (Zu_GetIni(MemoIniFile(), QStringLiteral("ALL"), QStringLiteral("DEBUG"), QStringLiteral("NO")) == QLatin1String("YES")
+        || GComWrkZuEnv == 1) {
+        for (int n = 0; n <= 10; ++n)
+            note(SaveMemoPage(n, StoredPages[static_cast<size_t>(n)]), MemoPageFile(n));
+        note(SaveMemoPage(11, RichEdit1), MemoPageFile(11));
+    }
+    if (!failed.isEmpty())
+        Zu_MsgBoxOK(QStringLiteral("*E:ファイルに書き込めません。(") + failed + QStringLiteral(")"));
 }
 
 void TFormMemo::BitBtnSelectClick()

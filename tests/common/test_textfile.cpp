@@ -168,6 +168,9 @@ void TestTextFile::readUndecided_data()
     QTest::newRow("UTF-8 after ASCII") << ascii + "\n日本" << 5 << asciiText + "\n日本";
     QTest::newRow("Shift_JIS after ASCII") << ascii + "\n" + CodePage932Encode("日本") << -1 << asciiText + "\n日本";
     QTest::newRow("tie read as UTF-8") << QByteArray("caf\xC3\xA9") << 5 << "café";
+    // The code page 932 bytes of ﾃｽ and ﾏｲ are also the UTF-8 of "ý" and "ϲ".
+    QTest::newRow("half-width katakana read as code page 932")
+        << CodePage932Encode("T1=ﾃｽ\r\nT2=ﾏｲ ﾃｽ") << -1 << "T1=ﾃｽ\nT2=ﾏｲ ﾃｽ";
     QTest::newRow("zero ends the text") << QByteArray("ab\0cd\nef", 8) << -1 << "ab";
 }
 

@@ -1,16 +1,36 @@
-// Settings files: defaults, the probe, names without regard to case, the code page on disk, and the
-// connection list's passwords when the key file fails.
+// Settings files: defaults, the probe, names without regard to case, the code page on disk, what a
+// failed or concurrent write leaves behind, the main window and the workbench telling a failed write,
+// and the connection list's passwords when the key file fails.
 #include "browser/ledgrin.h"
 #include "common/zu_com09.h"
 #include "common/zu_statusbar.h"
 #include "controls/kcombobox.h"
 #include "dbaccess/connsecret.h"
+#include "tests/common/filefaults.h"
+#include "tests/common/messageboxcatcher.h"
+#include "workbench/fmemo.h"
 #include "../dbaccess/dbtest_support.h"
 
 #include <QDir>
 #include <QFile>
+#include <QPushButton>
 #include <QTemporaryDir>
 #include <QtTest>
+#include <atomic>
+#include <optional>
+#include <thread>
+
+namespace {
+
+QByteArray fileBytes(const QString &path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+enum Fault { FullDisk, WriteRefused };
+
+} // namespace
 
 class TestSettings : public QObject {
     Q_OBJECT
@@ -200,6 +220,152 @@ private slots:
     {
         QFETCH(QString, name);
         QTEST(Zu_ComputerNameWarnings(name), "warnings");
+    }
+
+    void failedWriteKeepsTheOldFile_data()
+    {
+        QTest::addColumn<int>("fault");
+        QTest::newRow("full disk") << int(FullDisk);
+        QTest::newRow("write refused") << int(WriteRefused);
+    }
+    void failedWriteKeepsTheOldFile()
+    {
+        QFETCH(int, fault);
+        QTemporaryDir dir;
+        std::optional<TestMount> disk;
+        if (fault == FullDisk) {
+            disk.emplace(TestMount::tmpfs(dir.path(), "size=16k"));
+            if (!disk->mounted())
+                QSKIP(disk->refusal().constData());
+        }
+        const QString path = dir.filePath(QStringLiteral("ENV.ini"));
+        for (int n = 1; n <= 8; ++n)
+            QVERIFY(Zu_PutIni(path, QStringLiteral("DB_TANAKA"), QStringLiteral("T%1").arg(n),
+                              QStringLiteral("社員マスタ_%1_").arg(n).repeated(4)));
+        const QByteArray before = fileBytes(path);
+        bool written = true;
+        if (fault == FullDisk) {
+            // One page stays free: the lock is taken, the new copy of the file finds no room.
+            FillFileSystem(dir.filePath(QStringLiteral("filler")), ::sysconf(_SC_PAGESIZE));
+            written = Zu_PutIni(path, QStringLiteral("DB_TANAKA"), QStringLiteral("T1"), QStringLiteral("部署"));
+        } else {
+            FileSizeLimit limit(before.size());
+            written = Zu_PutIni(path, QStringLiteral("DB_TANAKA"), QStringLiteral("T1"), QStringLiteral("部署マスタ_1_").repeated(5));
+        }
+        QVERIFY(!written);
+        QCOMPARE(fileBytes(path), before);
+        // Neither the probe, the lock nor a half-written copy is left beside it.
+        QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden).filter(QStringLiteral("ENV")),
+                 QStringList{QStringLiteral("ENV.ini")});
+    }
+
+    void unreadableFileIsNeverRewritten()
+    {
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("ENV.ini"));
+        QVERIFY(Zu_PutIni(path, QStringLiteral("DB"), QStringLiteral("T1"), QStringLiteral("社員")));
+        QVERIFY(Zu_PutIni(path, QStringLiteral("DB"), QStringLiteral("T2"), QStringLiteral("部署")));
+        const QByteArray before = fileBytes(path);
+        QVERIFY(QFile::setPermissions(path, QFileDevice::WriteOwner));
+        {
+            PermissionBitsApply bits;
+            if (!bits.holds())
+                QSKIP("root's permission overrides cannot be set aside here");
+            QVERIFY(!Zu_PutIni(path, QStringLiteral("DB"), QStringLiteral("T3"), QStringLiteral("x")));
+            QVERIFY(!Zu_DelIni(path, QStringLiteral("DB"), QStringLiteral("T1")));
+        }
+        QCOMPARE(fileBytes(path), before);
+    }
+
+    void concurrentWritersKeepEveryKey()
+    {
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("ENV/ENV.ini"));
+        constexpr int kKeys = 50;
+        std::atomic<int> failures = 0;
+        auto writer = [&](QChar prefix) {
+            for (int n = 0; n < kKeys; ++n) {
+                if (!Zu_PutIni(path, QStringLiteral("Connect"), prefix + QString::number(n), QStringLiteral("v%1").arg(n)))
+                    ++failures;
+            }
+        };
+        std::thread a(writer, QLatin1Char('A'));
+        std::thread b(writer, QLatin1Char('B'));
+        a.join();
+        b.join();
+        QCOMPARE(failures.load(), 0);
+        for (const QChar prefix : {QLatin1Char('A'), QLatin1Char('B')}) {
+            for (int n = 0; n < kKeys; ++n)
+                QCOMPARE(Zu_GetIni(path, QStringLiteral("Connect"), prefix + QString::number(n), QString()),
+                         QStringLiteral("v%1").arg(n));
+        }
+    }
+
+    void otherKeysKeepTheirText_data()
+    {
+        QTest::addColumn<QByteArray>("before");
+        QTest::addColumn<QString>("value");
+        QTest::addColumn<QByteArray>("after");
+        QTest::addColumn<QString>("c0");
+        const QString head = QStringLiteral("[Connect]\r\nC0=");
+        const QString path = QStringLiteral("müller/€uro😀.db");
+        const QByteArray mark("\xEF\xBB\xBF");
+        QTest::newRow("UTF-8 stays UTF-8") << (head + path + "\r\n").toUtf8() << QStringLiteral("x")
+                                           << (head + path + "\r\nC1=x\r\n").toUtf8() << path;
+        QTest::newRow("UTF-8 the code page could hold stays UTF-8")
+            << (head + "社員\r\n").toUtf8() << QStringLiteral("部署") << (head + "社員\r\nC1=部署\r\n").toUtf8()
+            << QStringLiteral("社員");
+        QTest::newRow("UTF-8 keeps its mark") << mark + (head + path + "\r\n").toUtf8() << QStringLiteral("x")
+                                              << mark + (head + path + "\r\nC1=x\r\n").toUtf8() << path;
+        QTest::newRow("a value beyond the code page makes the file UTF-8")
+            << CodePage932Encode(head + "社員\r\n") << path << (head + "社員\r\nC1=" + path + "\r\n").toUtf8()
+            << QStringLiteral("社員");
+        QTest::newRow("half-width katakana stay code page 932")
+            << CodePage932Encode(head + "ﾃｽ\r\n") << QStringLiteral("ｶﾅ")
+            << CodePage932Encode(head + "ﾃｽ\r\nC1=ｶﾅ\r\n") << QStringLiteral("ﾃｽ");
+    }
+    void otherKeysKeepTheirText()
+    {
+        QFETCH(QByteArray, before);
+        QFETCH(QString, value);
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("Ledgrin.ini"));
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(before);
+        file.close();
+        QVERIFY(Zu_PutIni(path, QStringLiteral("Connect"), QStringLiteral("C1"), value));
+        QTEST(fileBytes(path), "after");
+        QTEST(Zu_GetIni(path, QStringLiteral("Connect"), QStringLiteral("C0"), QString()), "c0");
+        QCOMPARE(Zu_GetIni(path, QStringLiteral("Connect"), QStringLiteral("C1"), QString()), value);
+    }
+
+    void failedPageWriteIsTold()
+    {
+        QTemporaryDir work;
+        SetSecretKeyFile(work.filePath(QStringLiteral("config/secret.key")));
+        TFormMain main;
+        TFormMemo memo;
+        GComWrkPATH = work.path();
+        GComWrkUserName.clear();
+        // A folder stands where page file 0 must go.
+        QVERIFY(QDir().mkpath(MemoPageFile(0)));
+        const QString told = QStringLiteral("*E:ファイルに書き込めません。(") + MemoPageFile(0) + QStringLiteral(")");
+
+        // "環境書込" stops at the page that failed and says so on its error line.
+        main.SpeedButtonEnvWriteClick();
+        QCOMPARE(main.StatusBar1->PanelText(1), told);
+        QCOMPARE(Zu_GetIni(EnvIniFile(), QStringLiteral("DB"), QStringLiteral("T8"), QString()), main.ButtonMemo[7]->text());
+        QVERIFY(!QFile::exists(MemoPageFile(1)));
+
+        // The workbench's closing tries every page and tells the first that failed.
+        GComWrkZuEnv = 1;
+        MessageBoxCatcher boxes;
+        memo.done(0);
+        GComWrkZuEnv = 0;
+        QCOMPARE(boxes.texts, QStringList{told});
+        QVERIFY(QFile::exists(MemoPageFile(1)));
+        QVERIFY(QFile::exists(MemoPageFile(11)));
     }
 
     void debugMode_data()
