@@ -10,7 +10,11 @@
 #include <QDateTime>
 #include <QSaveFile>
 
+#include <algorithm>
+#include <cerrno>
 #include <cstring>
+#include <optional>
+#include <unistd.h>
 
 namespace {
 
@@ -99,11 +103,114 @@ void appendPlain(std::string &out, TFieldType type, std::string_view text, RowDb
     }
 }
 
+// A date as the fields show it: "yyyy/MM/dd", with " hh:mm:ss" unless at midnight.
+bool isShownDate(std::string_view text)
+{
+    auto digitsAt = [text](std::initializer_list<std::size_t> at) {
+        for (std::size_t k : at) {
+            if (text[k] < '0' || text[k] > '9')
+                return false;
+        }
+        return true;
+    };
+    if (text.size() != 10 && text.size() != 19)
+        return false;
+    if (!digitsAt({0, 1, 2, 3, 5, 6, 8, 9}) || text[4] != '/' || text[7] != '/')
+        return false;
+    return text.size() == 10 || (text[10] == ' ' && digitsAt({11, 12, 14, 15, 17, 18}) && text[13] == ':' && text[16] == ':');
+}
+
+// The parts of a date that says more than the shown form: "yyyy/MM/dd[ hh:mm:ss[.f]][offset][ BC]".
+struct LongDate {
+    std::string_view date, time, fraction, offset;
+    bool bc = false;
+};
+
+std::optional<LongDate> readLongDate(std::string_view text)
+{
+    LongDate d;
+    if (text.size() >= 3 && text.substr(text.size() - 3) == " BC") {
+        d.bc = true;
+        text.remove_suffix(3);
+    }
+    if (!isShownDate(text.substr(0, std::min<std::size_t>(text.size() >= 19 ? 19 : 10, text.size()))))
+        return std::nullopt;
+    const bool withTime = text.size() >= 19 && text[10] == ' ' && isShownDate(text.substr(0, 19));
+    d.date = text.substr(0, 10);
+    text.remove_prefix(10);
+    if (withTime) {
+        d.time = text.substr(1, 8);
+        text.remove_prefix(9);
+        std::size_t digits = 1;
+        while (!text.empty() && text[0] == '.' && digits < text.size() && text[digits] >= '0' && text[digits] <= '9')
+            ++digits;
+        if (digits > 1) {
+            d.fraction = text.substr(0, digits);
+            text.remove_prefix(digits);
+        }
+    }
+    if (!text.empty() && text[0] == ' ')
+        text.remove_prefix(1);
+    if (!text.empty() && (text[0] == '+' || text[0] == '-')) {
+        d.offset = text;
+        text = {};
+    }
+    if (!text.empty())
+        return std::nullopt;
+    return d;
+}
+
+// A value that the shown form would cut (fractional seconds, a time zone, a date before Christ,
+// infinity): the ISO text as the other kinds read it.
+void appendIsoDate(std::string &out, std::string_view text, const std::optional<LongDate> &d, RowDbKind kind)
+{
+    std::string iso(text);
+    if (d) {
+        iso[4] = iso[7] = '-';
+        // SQL Server reads the form with "T" alike whatever its date order.
+        if (!d->time.empty() && kind == RowDbKind::SqlServer)
+            iso[10] = 'T';
+    }
+    appendQuoted(out, iso);
+}
+
+// The same on Oracle, through longer masks: a signed year, fractional seconds, the zone's hours and minutes.
+void appendOracleLongDate(std::string &out, const LongDate &d)
+{
+    std::string value(d.bc ? "-" : "");
+    value.append(d.date);
+    std::string mask(d.bc ? "SYYYY/MM/DD" : "YYYY/MM/DD");
+    if (!d.time.empty()) {
+        value.append(" ").append(d.time).append(d.fraction);
+        mask += d.fraction.empty() ? " HH24:MI:SS" : " HH24:MI:SS.FF";
+    }
+    if (!d.offset.empty()) {
+        value.append(" ").append(d.offset);
+        if (d.offset.size() == 3)
+            value += ":00";
+        mask += " TZH:TZM";
+    }
+    out += !d.offset.empty() ? " TO_TIMESTAMP_TZ( " : !d.fraction.empty() ? " TO_TIMESTAMP( " : " TO_DATE( ";
+    appendQuoted(out, value);
+    out += ",'" + mask + "' )";
+}
+
 // Oracle's TO_DATE drops nothing; PostgreSQL's to_date drops the time of day, so a value with
 // one takes to_timestamp there; SQLite has neither and stores dates as ISO texts.
 void appendDate(std::string &out, RowValueForm form, std::string_view text, RowDbKind kind)
 {
-    const bool withTime = form == RowValueForm::DateTime || text.find(':') != text.npos;
+    if (!isShownDate(text)) {
+        const std::optional<LongDate> d = readLongDate(text);
+        if (kind != RowDbKind::Oracle) {
+            appendIsoDate(out, text, d, kind);
+            return;
+        }
+        if (d) {
+            appendOracleLongDate(out, *d);
+            return;
+        }
+    }
+    const bool withTime = form == RowValueForm::DateTime || text.size() > 10;
     if (kind == RowDbKind::Sqlite) {
         QDateTime value;
         if (!Zu_TryYMDHHMMToDateTime(QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())), value))
@@ -118,10 +225,53 @@ void appendDate(std::string &out, RowValueForm form, std::string_view text, RowD
     out += withTime ? ",'YYYY/MM/DD HH24:MI:SS' )" : ",'YYYY/MM/DD' )";
 }
 
+// Binary values as the kind's binary literal. PostgreSQL hands bytea over as its text form
+// ("\x0102"), the other databases as the bytes themselves.
+void appendBinary(std::string &out, std::string_view bytes, RowDbKind kind)
+{
+    static const char hexDigits[] = "0123456789ABCDEF";
+    auto appendHex = [&out](std::string_view raw) {
+        for (const char c : raw) {
+            const auto b = static_cast<unsigned char>(c);
+            out += hexDigits[b >> 4];
+            out += hexDigits[b & 0x0F];
+        }
+    };
+    switch (kind) {
+    case RowDbKind::Postgre:
+        if (bytes.substr(0, 2) == "\\x") {
+            appendQuoted(out, bytes);
+        } else {
+            out += "'\\x";
+            appendHex(bytes);
+            out += '\'';
+        }
+        out += "::bytea";
+        break;
+    case RowDbKind::Sqlite:
+        out += "X'";
+        appendHex(bytes);
+        out += '\'';
+        break;
+    case RowDbKind::Oracle:
+        out += "HEXTORAW('";
+        appendHex(bytes);
+        out += "')";
+        break;
+    case RowDbKind::SqlServer:
+    case RowDbKind::Access:
+        out += "0x";
+        appendHex(bytes);
+        break;
+    }
+}
+
 } // namespace
 
 RowValueForm RowValueFormOf(TFieldType ArgType)
 {
+    if (DbIsBinaryType(ArgType))
+        return RowValueForm::Binary;
     switch (ArgType) {
     case ftDate:
     case ftTimeStamp:
@@ -172,10 +322,25 @@ std::string_view RowEditText(TFieldType ArgType, const DbCell &ArgCell, std::str
         const char *shown = DbBooleanText(QByteArrayView(ArgCell.data, ArgCell.size));
         return shown ? std::string_view(shown) : stored;
     }
+    // Fractional seconds and a time zone stay with a time of day.
+    if (ArgType == ftTime && ArgCell.size > 8)
+        return stored;
     const RowValueForm form = RowValueFormOf(ArgType);
     if (ArgType != ftTime && form != RowValueForm::Date && form != RowValueForm::DateTime)
         return stored;
     const bool withTime = ArgType != ftDate;
+    // What the shown form would cut (fractional seconds, a time zone, " BC") stays behind it.
+    if (ArgType != ftTime && isIsoDate(ArgCell.data, ArgCell.size, false)) {
+        const std::size_t base = withTime && ArgCell.size >= 19 && isIsoDate(ArgCell.data, ArgCell.size, true) ? 19 : 10;
+        const std::string_view rest = stored.substr(base);
+        if (withTime ? !rest.empty() : rest == " BC") {
+            ArgHold.assign(stored);
+            ArgHold[4] = ArgHold[7] = '/';
+            if (base == 19)
+                ArgHold[10] = ' ';
+            return ArgHold;
+        }
+    }
     if (ArgType == ftTime || !isIsoDate(ArgCell.data, ArgCell.size, withTime)
         || FormatSettings.ShortDateFormat != QLatin1String("yyyy/MM/dd")
         || FormatSettings.LongTimeFormat != QLatin1String("hh:mm:ss")) {
@@ -194,12 +359,13 @@ void RowAppendValueSql(std::string &ArgOut, TFieldType ArgType, std::string_view
                        RowDbKind ArgKind)
 {
     const RowValueForm form = RowValueFormOf(ArgType);
-    if (ArgNull || (ArgText.empty() && form != RowValueForm::Text)) {
+    if (ArgNull || (ArgText.empty() && form != RowValueForm::Text && form != RowValueForm::Binary)) {
         ArgOut += kNull;
         return;
     }
     switch (form) {
     case RowValueForm::Text: appendQuoted(ArgOut, ArgText); break;
+    case RowValueForm::Binary: appendBinary(ArgOut, ArgText, ArgKind); break;
     case RowValueForm::Plain: appendPlain(ArgOut, ArgType, ArgText, ArgKind); break;
     case RowValueForm::Date:
     case RowValueForm::DateTime: appendDate(ArgOut, form, ArgText, ArgKind); break;
@@ -211,6 +377,14 @@ QString RowColumnSql(const QString &ArgName, RowDbKind ArgKind)
     return DbSqlName(ArgName, ArgKind == RowDbKind::Postgre ? DbNameCase::Lower
                               : ArgKind == RowDbKind::Oracle ? DbNameCase::Upper
                                                              : DbNameCase::Any);
+}
+
+QString RowTableSql(const QString &ArgName, RowDbKind ArgKind)
+{
+    QStringList parts = ArgName.split(QLatin1Char('.'));
+    for (QString &part : parts)
+        part = RowColumnSql(part, ArgKind);
+    return parts.join(QLatin1Char('.'));
 }
 
 void RowLiterals::Clear()
@@ -323,22 +497,33 @@ QString RowPartFileName(const QString &ArgFile, int ArgPart)
     return ArgPart <= 1 ? ArgFile : ArgFile + QString::number(ArgPart);
 }
 
-bool RowSaveText(const QString &ArgFile, std::string_view ArgText, QString &ArgError)
+bool RowSaveText(const QString &ArgFile, std::string_view ArgText, bool &ArgUtf8, QString &ArgError)
 {
-    QSaveFile file(ArgFile);
-    if (!file.open(QIODevice::WriteOnly)) {
-        ArgError = file.errorString();
-        return false;
-    }
-    // Plain ASCII is the same in code page 932; only other text needs the conversion.
+    // Plain ASCII is the same in code page 932; other text is converted when the code page holds
+    // every character of it, and stays UTF-8 otherwise, so that nothing becomes "?".
     unsigned char high = 0;
     for (const char c : ArgText)
         high |= static_cast<unsigned char>(c);
-    const qsizetype size = static_cast<qsizetype>(ArgText.size());
-    if (high < 0x80)
-        file.write(ArgText.data(), size);
-    else
-        file.write(CodePage932Encode(QString::fromUtf8(ArgText.data(), size)));
+    QByteArray bytes = QByteArray::fromRawData(ArgText.data(), static_cast<qsizetype>(ArgText.size()));
+    ArgUtf8 = false;
+    if (high >= 0x80) {
+        const QString text = QString::fromUtf8(bytes);
+        QByteArray converted = CodePage932Encode(text);
+        ArgUtf8 = CodePage932Decode(converted) != text;
+        if (!ArgUtf8)
+            bytes = std::move(converted);
+    }
+    // Every step is checked, the sync too (commit leaves it unchecked): on a failure the
+    // temporary file is dropped and a file of that name stays as it was.
+    QSaveFile file(ArgFile);
+    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.flush()) {
+        ArgError = file.errorString();
+        return false;
+    }
+    if (::fsync(file.handle()) != 0) {
+        ArgError = QString::fromLocal8Bit(std::strerror(errno));
+        return false;
+    }
     if (!file.commit()) {
         ArgError = file.errorString();
         return false;
@@ -352,6 +537,7 @@ QVariant RowCellValue(TFieldType ArgType, const QString &ArgText, bool ArgNull)
         return QVariant();
     switch (RowValueFormOf(ArgType)) {
     case RowValueForm::Text:
+    case RowValueForm::Binary:
         return ArgText;
     case RowValueForm::Plain: {
         const std::string text = ArgText.toStdString();
@@ -365,12 +551,24 @@ QVariant RowCellValue(TFieldType ArgType, const QString &ArgText, bool ArgNull)
     }
     case RowValueForm::Date:
     case RowValueForm::DateTime: {
+        // Fractional seconds stay in the cell's value; a time zone or an era keeps the text.
+        qsizetype end = ArgText.size();
+        double fraction = 0;
+        if (end > 20 && ArgText[19] == QLatin1Char('.')) {
+            bool digits = true;
+            for (const QChar c : ArgText.mid(20))
+                digits = digits && c.isDigit();
+            if (digits) {
+                fraction = (QStringLiteral("0") + ArgText.mid(19)).toDouble();
+                end = 19;
+            }
+        }
         QDateTime value;
-        if (ArgText.isEmpty() || !Zu_TryYMDHHMMToDateTime(ArgText, value))
+        if (ArgText.isEmpty() || !Zu_TryYMDHHMMToDateTime(ArgText.left(end), value))
             return ArgText;
         if (ArgType == ftDate)
             return value.date();
-        return value;
+        return value.addMSecs(qRound64(fraction * 1000));
     }
     }
     return ArgText;

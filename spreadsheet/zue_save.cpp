@@ -12,6 +12,9 @@
 #include <unordered_map>
 #include <xlsxwriter.h>
 
+#include <fcntl.h>
+#include <unistd.h>
+
 namespace {
 
 // Print margins are given in millimetres; the file keeps inches.
@@ -166,6 +169,19 @@ private:
     bool m_kept = false;
 };
 
+bool syncFile(const QString &path, QString &error)
+{
+    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC);
+    const bool synced = fd >= 0 && ::fsync(fd) == 0;
+    if (!synced)
+        error = QString::fromLocal8Bit(std::strerror(errno));
+    if (fd >= 0 && ::close(fd) != 0 && synced) {
+        error = QString::fromLocal8Bit(std::strerror(errno));
+        return false;
+    }
+    return synced;
+}
+
 } // namespace
 
 bool ZueWriteXlsx(const ZueWorkBook &ArgBook, QString &ArgError)
@@ -188,6 +204,9 @@ bool ZueWriteXlsx(const ZueWorkBook &ArgBook, QString &ArgError)
         ArgError = lxwReason(error);
         return false;
     }
+    // On disk before it takes the old file's place: a failure leaves the old file as it was.
+    if (!syncFile(part.path(), ArgError))
+        return false;
     if (std::rename(QFile::encodeName(part.path()).constData(), QFile::encodeName(target).constData()) != 0) {
         ArgError = QString::fromLocal8Bit(std::strerror(errno));
         return false;
