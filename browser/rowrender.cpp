@@ -120,43 +120,46 @@ bool isShownDate(std::string_view text)
     return text.size() == 10 || (text[10] == ' ' && digitsAt({11, 12, 14, 15, 17, 18}) && text[13] == ':' && text[16] == ':');
 }
 
-// The parts of a date that says more than the shown form: "yyyy/MM/dd[ hh:mm:ss[.f]][offset][ BC]".
+// The parts of a date that says more than the shown form:
+// "yyyy/MM/dd[ hh:mm:ss[.f]][ ][+-hh[[:]mm]][ BC]".
 struct LongDate {
-    std::string_view date, time, fraction, offset;
+    std::string_view date, time, fraction;
+    std::string offset; // "+hh:mm"
     bool bc = false;
 };
 
 std::optional<LongDate> readLongDate(std::string_view text)
 {
+    constexpr std::string_view digits = "0123456789";
     LongDate d;
-    if (text.size() >= 3 && text.substr(text.size() - 3) == " BC") {
-        d.bc = true;
+    d.bc = text.ends_with(" BC");
+    if (d.bc)
         text.remove_suffix(3);
-    }
-    if (!isShownDate(text.substr(0, std::min<std::size_t>(text.size() >= 19 ? 19 : 10, text.size()))))
+    if (text.size() < 10 || !isShownDate(text.substr(0, 10)))
         return std::nullopt;
-    const bool withTime = text.size() >= 19 && text[10] == ' ' && isShownDate(text.substr(0, 19));
     d.date = text.substr(0, 10);
-    text.remove_prefix(10);
-    if (withTime) {
-        d.time = text.substr(1, 8);
-        text.remove_prefix(9);
-        std::size_t digits = 1;
-        while (!text.empty() && text[0] == '.' && digits < text.size() && text[digits] >= '0' && text[digits] <= '9')
-            ++digits;
-        if (digits > 1) {
-            d.fraction = text.substr(0, digits);
-            text.remove_prefix(digits);
+    if (text.size() >= 19 && isShownDate(text.substr(0, 19))) {
+        d.time = text.substr(11, 8);
+        text.remove_prefix(19);
+        if (text.starts_with('.')) {
+            const std::size_t end = std::min(text.find_first_not_of(digits, 1), text.size());
+            d.fraction = text.substr(0, end);
+            text.remove_prefix(end);
         }
+    } else {
+        text.remove_prefix(10);
     }
-    if (!text.empty() && text[0] == ' ')
+    if (text.starts_with(' '))
         text.remove_prefix(1);
-    if (!text.empty() && (text[0] == '+' || text[0] == '-')) {
-        d.offset = text;
-        text = {};
-    }
-    if (!text.empty())
+    if (text.empty())
+        return d;
+    // The zone: a sign, two digits of hours and optionally two of minutes.
+    const bool colon = text.size() == 6 && text[3] == ':';
+    const std::string_view minutes = text.size() == 5 ? text.substr(3) : colon ? text.substr(4) : "00";
+    if ((text[0] != '+' && text[0] != '-') || (text.size() != 3 && text.size() != 5 && !colon)
+        || text.substr(1, 2).find_first_not_of(digits) != text.npos || minutes.find_first_not_of(digits) != text.npos)
         return std::nullopt;
+    d.offset = std::string(text.substr(0, 3)) + ':' + std::string(minutes);
     return d;
 }
 
@@ -186,8 +189,6 @@ void appendOracleLongDate(std::string &out, const LongDate &d)
     }
     if (!d.offset.empty()) {
         value.append(" ").append(d.offset);
-        if (d.offset.size() == 3)
-            value += ":00";
         mask += " TZH:TZM";
     }
     out += !d.offset.empty() ? " TO_TIMESTAMP_TZ( " : !d.fraction.empty() ? " TO_TIMESTAMP( " : " TO_DATE( ";

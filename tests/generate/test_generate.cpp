@@ -454,7 +454,7 @@ private slots:
         connectTo(sqliteFile(QStringLiteral("full.db"),
                              {QStringLiteral("CREATE TABLE BIG (ID INTEGER PRIMARY KEY, TXT VARCHAR(60))"),
                               QStringLiteral("WITH RECURSIVE c(x) AS (SELECT 1 UNION ALL SELECT x + 1 FROM c WHERE x < 3000) "
-                                             "INSERT INTO BIG SELECT x, 'a row long enough to fill the disk ' || x FROM c")}));
+                                             "INSERT INTO BIG SELECT x, hex(randomblob(30)) FROM c")}));
         QVERIFY(openTable(QStringLiteral("BIG")));
         const QString file = dir + QStringLiteral("/full.sql");
         {
@@ -472,6 +472,17 @@ private slots:
         QVERIFY(!main->LabelGenProgress->text().startsWith(QStringLiteral("3000/")));
         QVERIFY(!guidance().contains(QStringLiteral("完了")));
         QVERIFY(main->DBGrid1->isVisible());
+
+        // The workbook alike.
+        QVERIFY(QFile::rename(file, dir + QStringLiteral("/full.xlsx")));
+        QVERIFY(openTable(QStringLiteral("BIG")));
+        main->StatusBar1->SetPanelText(1, QString());
+        chosenFile = dir + QStringLiteral("/full.xlsx");
+        main->BitBtnExcelCopyClick();
+        QCOMPARE(readScript(chosenFile), QStringLiteral("old\r\n"));
+        QCOMPARE(QDir(dir).entryList(QDir::Files), QStringList{QStringLiteral("full.xlsx")});
+        QVERIFY2(errorLine().startsWith(QStringLiteral("*E:ワークブックを保存できません。")), qPrintable(errorLine()));
+        QVERIFY(!guidance().contains(QStringLiteral("完了")));
     }
 
     // The generators take what the grid shows: a query result opened with "SQL編集(&S)" and F4,

@@ -87,6 +87,10 @@ private slots:
                                      << " TO_TIMESTAMP_TZ( '2001/02/03 04:05:09.5 +09:30','YYYY/MM/DD HH24:MI:SS.FF TZH:TZM' )";
         QTest::newRow("hour zone oracle") << int(ftDateTime) << "2001/02/03 04:05:09-05" << false << "ORACLE"
                                           << " TO_TIMESTAMP_TZ( '2001/02/03 04:05:09 -05:00','YYYY/MM/DD HH24:MI:SS TZH:TZM' )";
+        QTest::newRow("zone without colon oracle") << int(ftDateTime) << "2001/02/03 04:05:09+0930" << false << "ORACLE"
+                                                   << " TO_TIMESTAMP_TZ( '2001/02/03 04:05:09 +09:30','YYYY/MM/DD HH24:MI:SS TZH:TZM' )";
+        QTest::newRow("no zone after the time oracle") << int(ftDateTime) << "2001/02/03 04:05:09 x" << false << "ORACLE"
+                                                       << " TO_DATE( '2001/02/03 04:05:09 x','YYYY/MM/DD HH24:MI:SS' )";
         QTest::newRow("before Christ oracle") << int(ftDate) << "0044/03/15 BC" << false << "ORACLE"
                                               << " TO_DATE( '-0044/03/15','SYYYY/MM/DD' )";
         QTest::newRow("time with fraction") << int(ftTime) << "13:05:09.25" << false << "POSTGRE" << "'13:05:09.25'";
