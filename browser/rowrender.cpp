@@ -164,14 +164,14 @@ std::optional<LongDate> readLongDate(std::string_view text)
 }
 
 // A value that the shown form would cut (fractional seconds, a time zone, a date before Christ,
-// infinity): the ISO text as the other kinds read it.
-void appendIsoDate(std::string &out, std::string_view text, const std::optional<LongDate> &d, RowDbKind kind)
+// infinity): the ISO text, as the other kinds read it.
+void appendIsoDate(std::string &out, std::string_view text, RowDbKind kind)
 {
     std::string iso(text);
-    if (d) {
+    if (text.size() >= 10 && isShownDate(text.substr(0, 10))) {
         iso[4] = iso[7] = '-';
         // SQL Server reads the form with "T" alike whatever its date order.
-        if (!d->time.empty() && kind == RowDbKind::SqlServer)
+        if (kind == RowDbKind::SqlServer && text.size() >= 19 && isShownDate(text.substr(0, 19)))
             iso[10] = 'T';
     }
     appendQuoted(out, iso);
@@ -201,12 +201,11 @@ void appendOracleLongDate(std::string &out, const LongDate &d)
 void appendDate(std::string &out, RowValueForm form, std::string_view text, RowDbKind kind)
 {
     if (!isShownDate(text)) {
-        const std::optional<LongDate> d = readLongDate(text);
         if (kind != RowDbKind::Oracle) {
-            appendIsoDate(out, text, d, kind);
+            appendIsoDate(out, text, kind);
             return;
         }
-        if (d) {
+        if (const std::optional<LongDate> d = readLongDate(text)) {
             appendOracleLongDate(out, *d);
             return;
         }
@@ -330,11 +329,12 @@ std::string_view RowEditText(TFieldType ArgType, const DbCell &ArgCell, std::str
     if (ArgType != ftTime && form != RowValueForm::Date && form != RowValueForm::DateTime)
         return stored;
     const bool withTime = ArgType != ftDate;
-    // What the shown form would cut (fractional seconds, a time zone, " BC") stays behind it.
+    // What the shown form would cut (fractional seconds, a time zone, " BC", the time of day of
+    // a date column that holds one) stays behind it.
     if (ArgType != ftTime && isIsoDate(ArgCell.data, ArgCell.size, false)) {
-        const std::size_t base = withTime && ArgCell.size >= 19 && isIsoDate(ArgCell.data, ArgCell.size, true) ? 19 : 10;
-        const std::string_view rest = stored.substr(base);
-        if (withTime ? !rest.empty() : rest == " BC") {
+        const std::size_t base = ArgCell.size >= 19 && isIsoDate(ArgCell.data, ArgCell.size, true) ? 19 : 10;
+        const bool timeCut = !withTime && base == 19 && std::memcmp(ArgCell.data + 11, "00:00:00", 8) != 0;
+        if (base < ArgCell.size || timeCut) {
             ArgHold.assign(stored);
             ArgHold[4] = ArgHold[7] = '/';
             if (base == 19)

@@ -79,6 +79,7 @@ private slots:
         QTest::newRow("minus infinity postgre") << int(ftDateTime) << "-infinity" << false << "POSTGRE" << "'-infinity'";
         QTest::newRow("fraction sqlite") << int(ftDateTime) << "2001/02/03 04:05:09.125" << false << "SQLITE"
                                          << "'2001-02-03 04:05:09.125'";
+        QTest::newRow("minutes only sqlite") << int(ftDateTime) << "2001/02/03 04:05" << false << "SQLITE" << "'2001-02-03 04:05'";
         QTest::newRow("fraction sql server") << int(ftDateTime) << "2001/02/03 04:05:09.5" << false << "SQLSERVER"
                                              << "'2001-02-03T04:05:09.5'";
         QTest::newRow("fraction oracle") << int(ftDateTime) << "2001/02/03 04:05:09.5" << false << "ORACLE"
@@ -121,7 +122,8 @@ private slots:
         QTest::addColumn<QString>("expected");
         QTest::addColumn<bool>("shown");
         QTest::newRow("date") << int(ftDate) << QByteArray("2001-02-03") << "2001/02/03" << true;
-        QTest::newRow("date of a date and time") << int(ftDate) << QByteArray("2001-02-03 04:05:06") << "2001/02/03" << true;
+        QTest::newRow("date at midnight") << int(ftDate) << QByteArray("2001-02-03 00:00:00") << "2001/02/03" << true;
+        QTest::newRow("date column holding a time") << int(ftDate) << QByteArray("2001-02-03 04:05:06") << "2001/02/03 04:05:06" << false;
         QTest::newRow("midnight") << int(ftDateTime) << QByteArray("2001-02-03 00:00:00") << "2001/02/03" << true;
         QTest::newRow("date only") << int(ftDateTime) << QByteArray("2001-02-03") << "2001/02/03" << true;
         QTest::newRow("time of day") << int(ftDateTime) << QByteArray("2001-02-03 04:05:06") << "2001/02/03 04:05:06" << true;
@@ -139,6 +141,7 @@ private slots:
         QTest::newRow("date before Christ") << int(ftDate) << QByteArray("0044-03-15 BC") << "0044/03/15 BC" << false;
         QTest::newRow("timestamp before Christ") << int(ftDateTime) << QByteArray("0044-03-15 00:00:00 BC")
                                                  << "0044/03/15 00:00:00 BC" << false;
+        QTest::newRow("minutes only") << int(ftDateTime) << QByteArray("2001-02-03 04:05") << "2001/02/03 04:05" << false;
         QTest::newRow("time") << int(ftTime) << QByteArray("13:05:09.25") << "13:05:09.25" << false;
     }
     void editTexts()
