@@ -50,22 +50,22 @@ bool isPlainNumber(std::string_view text)
     return i == n;
 }
 
-// Stored dates and times are ISO texts: "2012-04-01", "2012-04-01 13:05:09.5+09".
-bool isIsoDate(const char *data, quint32 size, bool withTime)
+// A date at the text's start, "yyyy-MM-dd" with sep between its parts, and with withTime a time
+// "hh:mm:ss" after a blank or a "T". Stored dates are ISO texts ("2012-04-01 13:05:09.5+09"),
+// shown ones have "/" ("2012/04/01 13:05:09").
+bool hasDateAt(std::string_view text, char sep, bool withTime)
 {
-    auto digitsAt = [data](std::initializer_list<int> at) {
-        for (int k : at) {
-            if (data[k] < '0' || data[k] > '9')
+    auto digitsAt = [text](std::initializer_list<std::size_t> at) {
+        for (std::size_t k : at) {
+            if (text[k] < '0' || text[k] > '9')
                 return false;
         }
         return true;
     };
-    if (size < 10 || !digitsAt({0, 1, 2, 3, 5, 6, 8, 9}) || data[4] != '-' || data[7] != '-')
+    if (text.size() < (withTime ? 19u : 10u) || !digitsAt({0, 1, 2, 3, 5, 6, 8, 9}) || text[4] != sep || text[7] != sep)
         return false;
-    if (!withTime || size == 10)
-        return true;
-    return size >= 19 && (data[10] == ' ' || data[10] == 'T') && digitsAt({11, 12, 14, 15, 17, 18}) && data[13] == ':'
-        && data[16] == ':';
+    return !withTime
+        || ((text[10] == ' ' || text[10] == 'T') && digitsAt({11, 12, 14, 15, 17, 18}) && text[13] == ':' && text[16] == ':');
 }
 
 bool isBooleanText(std::string_view text)
@@ -106,18 +106,7 @@ void appendPlain(std::string &out, TFieldType type, std::string_view text, RowDb
 // A date as the fields show it: "yyyy/MM/dd", with " hh:mm:ss" unless at midnight.
 bool isShownDate(std::string_view text)
 {
-    auto digitsAt = [text](std::initializer_list<std::size_t> at) {
-        for (std::size_t k : at) {
-            if (text[k] < '0' || text[k] > '9')
-                return false;
-        }
-        return true;
-    };
-    if (text.size() != 10 && text.size() != 19)
-        return false;
-    if (!digitsAt({0, 1, 2, 3, 5, 6, 8, 9}) || text[4] != '/' || text[7] != '/')
-        return false;
-    return text.size() == 10 || (text[10] == ' ' && digitsAt({11, 12, 14, 15, 17, 18}) && text[13] == ':' && text[16] == ':');
+    return (text.size() == 10 && hasDateAt(text, '/', false)) || (text.size() == 19 && text[10] == ' ' && hasDateAt(text, '/', true));
 }
 
 // The parts of a date that says more than the shown form:
@@ -135,10 +124,10 @@ std::optional<LongDate> readLongDate(std::string_view text)
     d.bc = text.ends_with(" BC");
     if (d.bc)
         text.remove_suffix(3);
-    if (text.size() < 10 || !isShownDate(text.substr(0, 10)))
+    if (!hasDateAt(text, '/', false))
         return std::nullopt;
     d.date = text.substr(0, 10);
-    if (text.size() >= 19 && isShownDate(text.substr(0, 19))) {
+    if (hasDateAt(text, '/', true) && text[10] == ' ') {
         d.time = text.substr(11, 8);
         text.remove_prefix(19);
         if (text.starts_with('.')) {
@@ -168,10 +157,10 @@ std::optional<LongDate> readLongDate(std::string_view text)
 void appendIsoDate(std::string &out, std::string_view text, RowDbKind kind)
 {
     std::string iso(text);
-    if (text.size() >= 10 && isShownDate(text.substr(0, 10))) {
+    if (hasDateAt(text, '/', false)) {
         iso[4] = iso[7] = '-';
         // SQL Server reads the form with "T" alike whatever its date order.
-        if (kind == RowDbKind::SqlServer && text.size() >= 19 && isShownDate(text.substr(0, 19)))
+        if (kind == RowDbKind::SqlServer && hasDateAt(text, '/', true))
             iso[10] = 'T';
     }
     appendQuoted(out, iso);
@@ -331,8 +320,8 @@ std::string_view RowEditText(TFieldType ArgType, const DbCell &ArgCell, std::str
     const bool withTime = ArgType != ftDate;
     // What the shown form would cut (fractional seconds, a time zone, " BC", the time of day of
     // a date column that holds one) stays behind it.
-    if (ArgType != ftTime && isIsoDate(ArgCell.data, ArgCell.size, false)) {
-        const std::size_t base = ArgCell.size >= 19 && isIsoDate(ArgCell.data, ArgCell.size, true) ? 19 : 10;
+    if (ArgType != ftTime && hasDateAt(stored, '-', false)) {
+        const std::size_t base = hasDateAt(stored, '-', true) ? 19 : 10;
         const bool timeCut = !withTime && base == 19 && std::memcmp(ArgCell.data + 11, "00:00:00", 8) != 0;
         if (base < ArgCell.size || timeCut) {
             ArgHold.assign(stored);
@@ -342,7 +331,7 @@ std::string_view RowEditText(TFieldType ArgType, const DbCell &ArgCell, std::str
             return ArgHold;
         }
     }
-    if (ArgType == ftTime || !isIsoDate(ArgCell.data, ArgCell.size, withTime)
+    if (ArgType == ftTime || !hasDateAt(stored, '-', withTime && ArgCell.size > 10)
         || FormatSettings.ShortDateFormat != QLatin1String("yyyy/MM/dd")
         || FormatSettings.LongTimeFormat != QLatin1String("hh:mm:ss")) {
         ArgHold = DbDisplayText(ArgType, ArgCell).toStdString();
