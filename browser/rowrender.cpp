@@ -142,13 +142,15 @@ std::optional<LongDate> readLongDate(std::string_view text)
         text.remove_prefix(1);
     if (text.empty())
         return d;
-    // The zone: a sign, two digits of hours and optionally two of minutes.
-    const bool colon = text.size() == 6 && text[3] == ':';
-    const std::string_view minutes = text.size() == 5 ? text.substr(3) : colon ? text.substr(4) : "00";
-    if ((text[0] != '+' && text[0] != '-') || (text.size() != 3 && text.size() != 5 && !colon)
-        || text.substr(1, 2).find_first_not_of(digits) != text.npos || minutes.find_first_not_of(digits) != text.npos)
+    // The zone: a sign, two digits of hours and optionally two of minutes, with or without ":".
+    std::string zone(text);
+    if (zone.size() == 6 && zone[3] == ':')
+        zone.erase(3, 1);
+    if (zone.size() == 3)
+        zone += "00";
+    if (zone.size() != 5 || (zone[0] != '+' && zone[0] != '-') || zone.find_first_not_of(digits, 1) != zone.npos)
         return std::nullopt;
-    d.offset = std::string(text.substr(0, 3)) + ':' + std::string(minutes);
+    d.offset = zone.substr(0, 3) + ':' + zone.substr(3);
     return d;
 }
 
