@@ -499,9 +499,10 @@ bool RowSaveText(const QString &ArgFile, std::string_view ArgText, bool &ArgUtf8
     QByteArray bytes = QByteArray::fromRawData(ArgText.data(), static_cast<qsizetype>(ArgText.size()));
     ArgUtf8 = false;
     if (high >= 0x80) {
-        const QString text = QString::fromUtf8(bytes);
-        QByteArray converted = CodePage932Encode(text);
-        ArgUtf8 = CodePage932Decode(converted) != text;
+        QByteArray converted = CodePage932Encode(QString::fromUtf8(bytes));
+        // Each character the code page lacks becomes one more "?"; no byte of a double-byte
+        // character is a "?", so counting them tells.
+        ArgUtf8 = converted.count('?') != bytes.count('?');
         if (!ArgUtf8)
             bytes = std::move(converted);
     }
