@@ -12,7 +12,6 @@
 #include <unordered_map>
 #include <xlsxwriter.h>
 
-#include <fcntl.h>
 #include <unistd.h>
 
 namespace {
@@ -171,15 +170,16 @@ private:
 
 bool syncFile(const QString &path, QString &error)
 {
-    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC);
-    const bool synced = fd >= 0 && ::fsync(fd) == 0;
-    if (!synced)
-        error = QString::fromLocal8Bit(std::strerror(errno));
-    if (fd >= 0 && ::close(fd) != 0 && synced) {
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) {
+        error = file.errorString();
+        return false;
+    }
+    if (::fsync(file.handle()) != 0) {
         error = QString::fromLocal8Bit(std::strerror(errno));
         return false;
     }
-    return synced;
+    return true;
 }
 
 } // namespace
