@@ -104,6 +104,8 @@ public:
     }
 
     const QList<DbColumnInfo> &columns() const { return m_cursor->columns(); }
+    // The one table whose rows these are, as a statement names it; empty when there is none.
+    QString baseTable() const { return m_cursor->baseTable(); }
 
     // Moves to the next row; false at the end.
     bool next()
@@ -126,9 +128,22 @@ private:
     bool m_more = true;
 };
 
-DbDataset *currentDataset(const TFormMain &ArgForm)
+// The generators work on what the grid shows.
+DbDataset *currentDataset(TFormMain &ArgForm)
 {
-    return ArgForm.CheckBoxQuery->isChecked() ? ArgForm.ADOQuery1.get() : ArgForm.ADOTable1.get();
+    DbDataset *dataset = ArgForm.BoundDataset();
+    if (dataset && dataset->active())
+        return dataset;
+    Zu_ErrMsg(QStringLiteral("*E:表またはQueryの結果が開かれていません"), ArgForm.StatusBar1, 0);
+    return nullptr;
+}
+
+// A field's text as the copies take it: its edit text, keeping the fractional seconds, time zone
+// or era that the shown form of a date or time cuts.
+QString copyText(DbDataset &ArgDataset, int ArgField, std::string &ArgHold)
+{
+    const std::string_view text = RowEditText(ArgDataset.field(ArgField).dataType(), ArgDataset.currentCell(ArgField), ArgHold);
+    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
 }
 
 QString chooseFile(TFormMain &ArgForm, const QString &ArgFilter, const QString &ArgInitial)
@@ -154,13 +169,29 @@ std::optional<QString> commentOf(const TFormMain &ArgForm, DbDataset &ArgDataset
     return ArgForm.EditGrid1->Cells(column, TFormMain::CnsGyoComm);
 }
 
-bool saveText(TFormMain &ArgForm, const QString &ArgFile, std::string_view ArgText)
+// A part written in full, or the run stops: the error line names the file and the reason. A
+// part that code page 932 cannot hold is written as UTF-8 and added to ArgUtf8Files.
+bool saveText(TFormMain &ArgForm, const QString &ArgFile, std::string_view ArgText, QStringList &ArgUtf8Files)
 {
     QString error;
-    if (RowSaveText(ArgFile, ArgText, error))
-        return true;
-    Zu_ErrMsg(QStringLiteral("*E:ファイルに書き込めません(") + ArgFile + QStringLiteral(") ") + error, ArgForm.StatusBar1, 0);
-    return false;
+    bool utf8 = false;
+    if (!RowSaveText(ArgFile, ArgText, utf8, error)) {
+        ArgForm.LabelGenProgress->clear();
+        Zu_ErrMsg(QStringLiteral("*E:ファイルに書き込めません(") + ArgFile + QStringLiteral(") ") + error, ArgForm.StatusBar1, 0);
+        return false;
+    }
+    if (utf8)
+        ArgUtf8Files << QFileInfo(ArgFile).fileName();
+    return true;
+}
+
+// The completion line; files holding characters that code page 932 lacks are named in it.
+void reportDone(TFormMain &ArgForm, const QString &ArgWhat, const QStringList &ArgUtf8Files)
+{
+    QString text = ArgWhat;
+    if (!ArgUtf8Files.isEmpty())
+        text += QStringLiteral(" (コードページ932にない文字を含むためUTF-8で出力: ") + ArgUtf8Files.join(QLatin1Char(',')) + QLatin1Char(')');
+    Zu_GuidMsg(text, ArgForm.StatusBar1);
 }
 
 } // namespace
@@ -171,19 +202,22 @@ void TFormMain::BitBtnMkSqlClick(QWidget *Sender)
     const Script script = Sender == BitBtnMkUpdateSql ? Script::Update
                           : Sender == BitBtnMkcsv     ? Script::Text
                                                       : Script::Insert;
+    const QString what = script == Script::Update ? QStringLiteral("Update文作成")
+                         : script == Script::Text ? QStringLiteral("txt作成")
+                                                  : QStringLiteral("Insert文作成");
     bool integral = false;
     int key = EditPrimKey->text().trimmed().toInt(&integral);
     if (!integral)
         key = 0;
+    Zu_ErrMsg(QString(), StatusBar1, 0);
     DbDataset *dataset = currentDataset(*this);
-    if (!dataset || !dataset->active())
+    if (!dataset)
         return;
     const QString file = script == Script::Text
         ? chooseFile(*this, QStringLiteral("CSV (*.CSV *.csv);;ALL (*.*)"), QStringLiteral("*.csv"))
         : chooseFile(*this, CnsSqlFilter, CnsSqlInitial);
     if (file.isEmpty())
         return;
-    Zu_ErrMsg(QString(), StatusBar1, 0);
     GenerateRun run(*this, {DBGrid1, BitBtnCopy, BitBtnExcelCopy}, false);
     // A row being edited is written first: the script reads the rows as the database has them.
     if ((dataset->state() == DbDataset::dsEdit || dataset->state() == DbDataset::dsInsert) && !DataSource1->post())
@@ -197,17 +231,31 @@ void TFormMain::BitBtnMkSqlClick(QWidget *Sender)
             QMessageBox::critical(this, QString(), QStringLiteral("*E:主KEY列の番号が列の範囲外です(%1)").arg(key));
             return;
         }
-        // Statements name the columns; after "列名変更(&R)" the labels are only comments.
+        // A table's statements name the selector's table; a query result's name its one base
+        // table and the columns' names there, and cannot be written without them.
+        const bool fromTable = dataset == ADOTable1.get();
         const RowDbKind kind = RowDbKindOf(GComWrkDBType);
+        const QString table = fromTable ? RowTableSql(KComboBoxTblNames->Text().section(QLatin1Char(','), 0, 0), kind)
+                                        : rows.baseTable();
+        if (script != Script::Text && table.isEmpty()) {
+            Zu_ErrMsg(QStringLiteral("*E:Queryの結果が1つの表の行ではないため、") + what + QStringLiteral("できません"), StatusBar1, 0);
+            return;
+        }
+        // Statements name the columns; after "列名変更(&R)" the labels are only comments.
         QStringList names, columns, labels;
         std::vector<TFieldType> types;
         for (int i = 0; i < count; ++i) {
-            names << dataset->field(i).fieldName();
+            names << (fromTable ? dataset->field(i).fieldName() : rows.columns()[i].baseColumn);
+            if (script != Script::Text && names.last().isEmpty()) {
+                Zu_ErrMsg(QStringLiteral("*E:列「") + dataset->field(i).fieldName() + QStringLiteral("」は表の列ではないため、") + what
+                              + QStringLiteral("できません"),
+                          StatusBar1, 0);
+                return;
+            }
             columns << RowColumnSql(names.last(), kind);
             labels << dataset->field(i).displayLabel();
             types.push_back(rows.columns()[i].type);
         }
-        const QString table = KComboBoxTblNames->Text().section(QLatin1Char(','), 0, 0);
         const QString total = knownTotal(*dataset);
         const RowInsertWriter inserts(table, columns, CheckBoxNull->isChecked());
         const RowUpdateWriter updates(table, names, script == Script::Update ? key : 0);
@@ -217,6 +265,7 @@ void TFormMain::BitBtnMkSqlClick(QWidget *Sender)
             lines += RowQuotedJoin(labels, QStringLiteral(",")).toStdString() + "\r\n";
         RowLiterals values;
         std::string hold;
+        QStringList utf8Files;
         qint64 done = 0;
         qint64 limit = CnsPartRows;
         bool aborted = false;
@@ -237,15 +286,18 @@ void TFormMain::BitBtnMkSqlClick(QWidget *Sender)
             lines += "\r\n";
             ++done;
             if (done > limit) {
-                if (!saveText(*this, RowPartFileName(file, static_cast<int>(limit / CnsPartRows)), lines))
+                if (!saveText(*this, RowPartFileName(file, static_cast<int>(limit / CnsPartRows)), lines, utf8Files))
                     return;
                 lines.clear();
                 limit += CnsPartRows;
             }
         }
-        LabelGenProgress->setText(QString::number(done) + QLatin1Char('/') + (aborted ? total : QString::number(done)));
         ADOQuery1->close();
-        saveText(*this, RowPartFileName(file, static_cast<int>(limit / CnsPartRows)), lines);
+        if (!saveText(*this, RowPartFileName(file, static_cast<int>(limit / CnsPartRows)), lines, utf8Files))
+            return;
+        LabelGenProgress->setText(QString::number(done) + QLatin1Char('/') + (aborted ? total : QString::number(done)));
+        reportDone(*this, what + (aborted ? QStringLiteral(" 中止 ") : QStringLiteral(" 完了 ")) + QString::number(done) + QStringLiteral("件"),
+                   utf8Files);
     } catch (const DbError &e) {
         QMessageBox::critical(this, QString(), e.message());
     }
@@ -302,13 +354,16 @@ void TFormMain::SpeedButton3Click()
         QMessageBox::critical(this, QString(), e.message());
         return;
     }
-    saveText(*this, file, lines);
+    QStringList utf8Files;
+    if (saveText(*this, file, lines, utf8Files))
+        reportDone(*this, QStringLiteral("削除SQL作成 完了"), utf8Files);
 }
 
 void TFormMain::BitBtnCopyClick()
 {
+    Zu_ErrMsg(QString(), StatusBar1, 0);
     DbDataset *dataset = currentDataset(*this);
-    if (!dataset || !dataset->active())
+    if (!dataset)
         return;
     GenerateRun run(*this, {DBGrid1, EditGrid1, BitBtnCopy, BitBtnExcelCopy}, true);
     const int count = dataset->fieldCount();
@@ -324,13 +379,15 @@ void TFormMain::BitBtnCopyClick()
         }
         text += crlf;
     }
+    qint64 done = 0;
     try {
         const QString total = knownTotal(*dataset);
-        for (qint64 done = 0; done < CnsClipRows && !dataset->eof(); ++done) {
+        std::string hold;
+        for (; done < CnsClipRows && !dataset->eof(); ++done) {
             if (done % CnsEventRows == 0 && run.abortPressed(done, total))
                 break;
             for (int i = 0; i < count; ++i)
-                text += Zu_AddDQ(dataset->field(i).editText()) + tab;
+                text += Zu_AddDQ(copyText(*dataset, i, hold)) + tab;
             text += crlf;
             dataset->next();
         }
@@ -338,18 +395,20 @@ void TFormMain::BitBtnCopyClick()
         QMessageBox::critical(this, QString(), e.message());
     }
     QApplication::clipboard()->setText(text);
+    Zu_GuidMsg(QStringLiteral("Clip Copy 完了 ") + QString::number(done) + QStringLiteral("件"), StatusBar1);
 }
 
 void TFormMain::BitBtnExcelCopyClick()
 {
+    Zu_ErrMsg(QString(), StatusBar1, 0);
     DbDataset *dataset = currentDataset(*this);
-    if (!dataset || !dataset->active())
+    if (!dataset)
         return;
     SpeedButtonAbort->SetDown(false);
     const QString file = chooseFile(*this, QStringLiteral("EXCEL (*.xlsx)"), QStringLiteral("*.xlsx"));
-    if (file.isEmpty() || (QFileInfo::exists(file) && !Zu_DosFDel(file)))
+    // The workbook replaces an old file only once it is written whole, so the old one is kept.
+    if (file.isEmpty())
         return;
-    Zu_ErrMsg(QString(), StatusBar1, 0);
     GenerateRun run(*this, {DBGrid1, BitBtnCopy, BitBtnExcelCopy}, true);
     const QString tableText = KComboBoxTblNames->Text();
     Zue_FileName = file;
@@ -378,19 +437,22 @@ void TFormMain::BitBtnExcelCopyClick()
         Zue_SetAlignment(3, 0, 3, count - 1, phCenter);
     try {
         const QString total = knownTotal(*dataset);
+        std::string hold;
         for (int row = comments ? 4 : 3; !dataset->eof(); ++row) {
             if (row % CnsEventRows == 0 && run.abortPressed(row, total))
                 break;
             for (int i = 0; i < count; ++i) {
                 const DbField &field = dataset->field(i);
-                Zue_SetCellsValue(row, i, RowCellValue(field.dataType(), field.editText(), field.isNull()));
+                Zue_SetCellsValue(row, i, RowCellValue(field.dataType(), copyText(*dataset, i, hold), field.isNull()));
             }
             dataset->next();
         }
     } catch (const DbError &e) {
         QMessageBox::critical(this, QString(), e.message());
     }
-    if (!Zue_BookSave())
-        Zu_ErrMsg(QStringLiteral("*E:") + Zue_LastError(), StatusBar1, 0);
+    if (Zue_BookSave())
+        Zu_GuidMsg(QStringLiteral("Excel Copy 完了 ") + QFileInfo(file).fileName(), StatusBar1);
+    else
+        Zu_ErrMsg(Zue_LastError(), StatusBar1, 0);
     Zue_Close();
 }

@@ -10,7 +10,11 @@
 #include <QDateTime>
 #include <QSaveFile>
 
+#include <algorithm>
+#include <cerrno>
 #include <cstring>
+#include <optional>
+#include <unistd.h>
 
 namespace {
 
@@ -46,22 +50,22 @@ bool isPlainNumber(std::string_view text)
     return i == n;
 }
 
-// Stored dates and times are ISO texts: "2012-04-01", "2012-04-01 13:05:09.5+09".
-bool isIsoDate(const char *data, quint32 size, bool withTime)
+// A date at the text's start, "yyyy-MM-dd" with sep between its parts, and with withTime a time
+// "hh:mm:ss" after a blank or a "T". Stored dates are ISO texts ("2012-04-01 13:05:09.5+09"),
+// shown ones have "/" ("2012/04/01 13:05:09").
+bool hasDateAt(std::string_view text, char sep, bool withTime)
 {
-    auto digitsAt = [data](std::initializer_list<int> at) {
-        for (int k : at) {
-            if (data[k] < '0' || data[k] > '9')
+    auto digitsAt = [text](std::initializer_list<std::size_t> at) {
+        for (std::size_t k : at) {
+            if (text[k] < '0' || text[k] > '9')
                 return false;
         }
         return true;
     };
-    if (size < 10 || !digitsAt({0, 1, 2, 3, 5, 6, 8, 9}) || data[4] != '-' || data[7] != '-')
+    if (text.size() < (withTime ? 19u : 10u) || !digitsAt({0, 1, 2, 3, 5, 6, 8, 9}) || text[4] != sep || text[7] != sep)
         return false;
-    if (!withTime || size == 10)
-        return true;
-    return size >= 19 && (data[10] == ' ' || data[10] == 'T') && digitsAt({11, 12, 14, 15, 17, 18}) && data[13] == ':'
-        && data[16] == ':';
+    return !withTime
+        || ((text[10] == ' ' || text[10] == 'T') && digitsAt({11, 12, 14, 15, 17, 18}) && text[13] == ':' && text[16] == ':');
 }
 
 bool isBooleanText(std::string_view text)
@@ -99,11 +103,105 @@ void appendPlain(std::string &out, TFieldType type, std::string_view text, RowDb
     }
 }
 
+// A date as the fields show it: "yyyy/MM/dd", with " hh:mm:ss" unless at midnight.
+bool isShownDate(std::string_view text)
+{
+    return (text.size() == 10 && hasDateAt(text, '/', false)) || (text.size() == 19 && text[10] == ' ' && hasDateAt(text, '/', true));
+}
+
+// The parts of a date that says more than the shown form:
+// "yyyy/MM/dd[ hh:mm:ss[.f]][ ][+-hh[[:]mm]][ BC]".
+struct LongDate {
+    std::string_view date, time, fraction;
+    std::string offset; // "+hh:mm"
+    bool bc = false;
+};
+
+std::optional<LongDate> readLongDate(std::string_view text)
+{
+    constexpr std::string_view digits = "0123456789";
+    LongDate d;
+    d.bc = text.ends_with(" BC");
+    if (d.bc)
+        text.remove_suffix(3);
+    if (!hasDateAt(text, '/', false))
+        return std::nullopt;
+    d.date = text.substr(0, 10);
+    if (hasDateAt(text, '/', true) && text[10] == ' ') {
+        d.time = text.substr(11, 8);
+        text.remove_prefix(19);
+        if (text.starts_with('.')) {
+            const std::size_t end = std::min(text.find_first_not_of(digits, 1), text.size());
+            d.fraction = text.substr(0, end);
+            text.remove_prefix(end);
+        }
+    } else {
+        text.remove_prefix(10);
+    }
+    if (text.starts_with(' '))
+        text.remove_prefix(1);
+    if (text.empty())
+        return d;
+    // The zone: a sign, two digits of hours and optionally two of minutes, with or without ":".
+    std::string zone(text);
+    if (zone.size() == 6 && zone[3] == ':')
+        zone.erase(3, 1);
+    if (zone.size() == 3)
+        zone += "00";
+    if (zone.size() != 5 || (zone[0] != '+' && zone[0] != '-') || zone.find_first_not_of(digits, 1) != zone.npos)
+        return std::nullopt;
+    d.offset = zone.substr(0, 3) + ':' + zone.substr(3);
+    return d;
+}
+
+// A value that the shown form would cut (fractional seconds, a time zone, a date before Christ,
+// infinity): the ISO text, as the other kinds read it.
+void appendIsoDate(std::string &out, std::string_view text, RowDbKind kind)
+{
+    std::string iso(text);
+    if (hasDateAt(text, '/', false)) {
+        iso[4] = iso[7] = '-';
+        // SQL Server reads the form with "T" alike whatever its date order.
+        if (kind == RowDbKind::SqlServer && hasDateAt(text, '/', true))
+            iso[10] = 'T';
+    }
+    appendQuoted(out, iso);
+}
+
+// The same on Oracle, through longer masks: a signed year, fractional seconds, the zone's hours and minutes.
+void appendOracleLongDate(std::string &out, const LongDate &d)
+{
+    std::string value(d.bc ? "-" : "");
+    value.append(d.date);
+    std::string mask(d.bc ? "SYYYY/MM/DD" : "YYYY/MM/DD");
+    if (!d.time.empty()) {
+        value.append(" ").append(d.time).append(d.fraction);
+        mask += d.fraction.empty() ? " HH24:MI:SS" : " HH24:MI:SS.FF";
+    }
+    if (!d.offset.empty()) {
+        value.append(" ").append(d.offset);
+        mask += " TZH:TZM";
+    }
+    out += !d.offset.empty() ? " TO_TIMESTAMP_TZ( " : !d.fraction.empty() ? " TO_TIMESTAMP( " : " TO_DATE( ";
+    appendQuoted(out, value);
+    out += ",'" + mask + "' )";
+}
+
 // Oracle's TO_DATE drops nothing; PostgreSQL's to_date drops the time of day, so a value with
 // one takes to_timestamp there; SQLite has neither and stores dates as ISO texts.
 void appendDate(std::string &out, RowValueForm form, std::string_view text, RowDbKind kind)
 {
-    const bool withTime = form == RowValueForm::DateTime || text.find(':') != text.npos;
+    if (!isShownDate(text)) {
+        if (kind != RowDbKind::Oracle) {
+            appendIsoDate(out, text, kind);
+            return;
+        }
+        if (const std::optional<LongDate> d = readLongDate(text)) {
+            appendOracleLongDate(out, *d);
+            return;
+        }
+    }
+    const bool withTime = form == RowValueForm::DateTime || text.size() > 10;
     if (kind == RowDbKind::Sqlite) {
         QDateTime value;
         if (!Zu_TryYMDHHMMToDateTime(QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())), value))
@@ -118,10 +216,53 @@ void appendDate(std::string &out, RowValueForm form, std::string_view text, RowD
     out += withTime ? ",'YYYY/MM/DD HH24:MI:SS' )" : ",'YYYY/MM/DD' )";
 }
 
+// Binary values as the kind's binary literal. PostgreSQL hands bytea over as its text form
+// ("\x0102"), the other databases as the bytes themselves.
+void appendBinary(std::string &out, std::string_view bytes, RowDbKind kind)
+{
+    static const char hexDigits[] = "0123456789ABCDEF";
+    auto appendHex = [&out](std::string_view raw) {
+        for (const char c : raw) {
+            const auto b = static_cast<unsigned char>(c);
+            out += hexDigits[b >> 4];
+            out += hexDigits[b & 0x0F];
+        }
+    };
+    switch (kind) {
+    case RowDbKind::Postgre:
+        if (bytes.substr(0, 2) == "\\x") {
+            appendQuoted(out, bytes);
+        } else {
+            out += "'\\x";
+            appendHex(bytes);
+            out += '\'';
+        }
+        out += "::bytea";
+        break;
+    case RowDbKind::Sqlite:
+        out += "X'";
+        appendHex(bytes);
+        out += '\'';
+        break;
+    case RowDbKind::Oracle:
+        out += "HEXTORAW('";
+        appendHex(bytes);
+        out += "')";
+        break;
+    case RowDbKind::SqlServer:
+    case RowDbKind::Access:
+        out += "0x";
+        appendHex(bytes);
+        break;
+    }
+}
+
 } // namespace
 
 RowValueForm RowValueFormOf(TFieldType ArgType)
 {
+    if (DbIsBinaryType(ArgType))
+        return RowValueForm::Binary;
     switch (ArgType) {
     case ftDate:
     case ftTimeStamp:
@@ -172,11 +313,27 @@ std::string_view RowEditText(TFieldType ArgType, const DbCell &ArgCell, std::str
         const char *shown = DbBooleanText(QByteArrayView(ArgCell.data, ArgCell.size));
         return shown ? std::string_view(shown) : stored;
     }
+    // Fractional seconds and a time zone stay with a time of day.
+    if (ArgType == ftTime && ArgCell.size > 8)
+        return stored;
     const RowValueForm form = RowValueFormOf(ArgType);
     if (ArgType != ftTime && form != RowValueForm::Date && form != RowValueForm::DateTime)
         return stored;
     const bool withTime = ArgType != ftDate;
-    if (ArgType == ftTime || !isIsoDate(ArgCell.data, ArgCell.size, withTime)
+    // What the shown form would cut (fractional seconds, a time zone, " BC", the time of day of
+    // a date column that holds one) stays behind it.
+    if (ArgType != ftTime && hasDateAt(stored, '-', false)) {
+        const std::size_t base = hasDateAt(stored, '-', true) ? 19 : 10;
+        const bool timeCut = !withTime && base == 19 && std::memcmp(ArgCell.data + 11, "00:00:00", 8) != 0;
+        if (base < ArgCell.size || timeCut) {
+            ArgHold.assign(stored);
+            ArgHold[4] = ArgHold[7] = '/';
+            if (base == 19)
+                ArgHold[10] = ' ';
+            return ArgHold;
+        }
+    }
+    if (ArgType == ftTime || !hasDateAt(stored, '-', withTime && ArgCell.size > 10)
         || FormatSettings.ShortDateFormat != QLatin1String("yyyy/MM/dd")
         || FormatSettings.LongTimeFormat != QLatin1String("hh:mm:ss")) {
         ArgHold = DbDisplayText(ArgType, ArgCell).toStdString();
@@ -194,12 +351,13 @@ void RowAppendValueSql(std::string &ArgOut, TFieldType ArgType, std::string_view
                        RowDbKind ArgKind)
 {
     const RowValueForm form = RowValueFormOf(ArgType);
-    if (ArgNull || (ArgText.empty() && form != RowValueForm::Text)) {
+    if (ArgNull || (ArgText.empty() && form != RowValueForm::Text && form != RowValueForm::Binary)) {
         ArgOut += kNull;
         return;
     }
     switch (form) {
     case RowValueForm::Text: appendQuoted(ArgOut, ArgText); break;
+    case RowValueForm::Binary: appendBinary(ArgOut, ArgText, ArgKind); break;
     case RowValueForm::Plain: appendPlain(ArgOut, ArgType, ArgText, ArgKind); break;
     case RowValueForm::Date:
     case RowValueForm::DateTime: appendDate(ArgOut, form, ArgText, ArgKind); break;
@@ -211,6 +369,14 @@ QString RowColumnSql(const QString &ArgName, RowDbKind ArgKind)
     return DbSqlName(ArgName, ArgKind == RowDbKind::Postgre ? DbNameCase::Lower
                               : ArgKind == RowDbKind::Oracle ? DbNameCase::Upper
                                                              : DbNameCase::Any);
+}
+
+QString RowTableSql(const QString &ArgName, RowDbKind ArgKind)
+{
+    QStringList parts = ArgName.split(QLatin1Char('.'));
+    for (QString &part : parts)
+        part = RowColumnSql(part, ArgKind);
+    return parts.join(QLatin1Char('.'));
 }
 
 void RowLiterals::Clear()
@@ -323,22 +489,34 @@ QString RowPartFileName(const QString &ArgFile, int ArgPart)
     return ArgPart <= 1 ? ArgFile : ArgFile + QString::number(ArgPart);
 }
 
-bool RowSaveText(const QString &ArgFile, std::string_view ArgText, QString &ArgError)
+bool RowSaveText(const QString &ArgFile, std::string_view ArgText, bool &ArgUtf8, QString &ArgError)
 {
-    QSaveFile file(ArgFile);
-    if (!file.open(QIODevice::WriteOnly)) {
-        ArgError = file.errorString();
-        return false;
-    }
-    // Plain ASCII is the same in code page 932; only other text needs the conversion.
+    // Plain ASCII is the same in code page 932; other text is converted when the code page holds
+    // every character of it, and stays UTF-8 otherwise, so that nothing becomes "?".
     unsigned char high = 0;
     for (const char c : ArgText)
         high |= static_cast<unsigned char>(c);
-    const qsizetype size = static_cast<qsizetype>(ArgText.size());
-    if (high < 0x80)
-        file.write(ArgText.data(), size);
-    else
-        file.write(CodePage932Encode(QString::fromUtf8(ArgText.data(), size)));
+    QByteArray bytes = QByteArray::fromRawData(ArgText.data(), static_cast<qsizetype>(ArgText.size()));
+    ArgUtf8 = false;
+    if (high >= 0x80) {
+        QByteArray converted = CodePage932Encode(QString::fromUtf8(bytes));
+        // Each character the code page lacks becomes one more "?"; no byte of a double-byte
+        // character is a "?", so counting them tells.
+        ArgUtf8 = converted.count('?') != bytes.count('?');
+        if (!ArgUtf8)
+            bytes = std::move(converted);
+    }
+    // Every step is checked, the sync too (commit leaves it unchecked): on a failure the
+    // temporary file is dropped and a file of that name stays as it was.
+    QSaveFile file(ArgFile);
+    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.flush()) {
+        ArgError = file.errorString();
+        return false;
+    }
+    if (::fsync(file.handle()) != 0) {
+        ArgError = QString::fromLocal8Bit(std::strerror(errno));
+        return false;
+    }
     if (!file.commit()) {
         ArgError = file.errorString();
         return false;
@@ -352,6 +530,7 @@ QVariant RowCellValue(TFieldType ArgType, const QString &ArgText, bool ArgNull)
         return QVariant();
     switch (RowValueFormOf(ArgType)) {
     case RowValueForm::Text:
+    case RowValueForm::Binary:
         return ArgText;
     case RowValueForm::Plain: {
         const std::string text = ArgText.toStdString();
@@ -365,12 +544,24 @@ QVariant RowCellValue(TFieldType ArgType, const QString &ArgText, bool ArgNull)
     }
     case RowValueForm::Date:
     case RowValueForm::DateTime: {
+        // Fractional seconds stay in the cell's value; a time zone or an era keeps the text.
+        qsizetype end = ArgText.size();
+        double fraction = 0;
+        if (end > 20 && ArgText[19] == QLatin1Char('.')) {
+            bool digits = true;
+            for (const QChar c : ArgText.mid(20))
+                digits = digits && c.isDigit();
+            if (digits) {
+                fraction = (QStringLiteral("0") + ArgText.mid(19)).toDouble();
+                end = 19;
+            }
+        }
         QDateTime value;
-        if (ArgText.isEmpty() || !Zu_TryYMDHHMMToDateTime(ArgText, value))
+        if (ArgText.isEmpty() || !Zu_TryYMDHHMMToDateTime(ArgText.left(end), value))
             return ArgText;
         if (ArgType == ftDate)
             return value.date();
-        return value;
+        return value.addMSecs(qRound64(fraction * 1000));
     }
     }
     return ArgText;

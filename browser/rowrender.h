@@ -13,8 +13,9 @@
 #include <string_view>
 #include <vector>
 
-// How a field's values are written: quoted text, a date, a date and time, or bare (numbers, booleans).
-enum class RowValueForm { Text, Date, DateTime, Plain };
+// How a field's values are written: quoted text, a date, a date and time, bare (numbers,
+// booleans), or the kind's binary literal.
+enum class RowValueForm { Text, Date, DateTime, Plain, Binary };
 RowValueForm RowValueFormOf(TFieldType ArgType);
 
 // The database kinds whose literals differ, from the kind texts "ORACLE", "SQLSERVER", "POSTGRE",
@@ -23,18 +24,22 @@ enum class RowDbKind { Oracle, SqlServer, Postgre, Access, Sqlite };
 RowDbKind RowDbKindOf(const QString &ArgDBType);
 
 // The edit text of a stored value as the field shows it, in UTF-8. Most types show their stored
-// bytes, which come back as they are; the texts of the others are made in ArgHold.
+// bytes, which come back as they are; the texts of the others are made in ArgHold. A date or time
+// keeps what the shown form would cut: "2001/02/03 04:05:09.5+09", "0044/03/15 BC", "infinity".
 std::string_view RowEditText(TFieldType ArgType, const DbCell &ArgCell, std::string &ArgHold);
 
 // One value as a literal for the database kind, from the field's edit text (UTF-8), appended to
 // ArgOut. A database null and an empty date or number are "NULL"; an empty text is an empty
 // literal. Dates take Oracle's TO_DATE form (TO_TIMESTAMP for the time of day on PostgreSQL), ISO
-// texts on SQLite.
+// texts on SQLite; a date that says more than that form holds is written whole (longer masks on
+// Oracle, the ISO text elsewhere). Binary values (their stored bytes) take the kind's binary literal.
 void RowAppendValueSql(std::string &ArgOut, TFieldType ArgType, std::string_view ArgText, bool ArgNull,
                        RowDbKind ArgKind);
 
 // A column name in a statement: bare when the database reads it back unchanged, else in double quotes.
 QString RowColumnSql(const QString &ArgName, RowDbKind ArgKind);
+// A table name, each part of a schema-qualified one by the same rule.
+QString RowTableSql(const QString &ArgName, RowDbKind ArgKind);
 
 // The literals of one row, one after another in one buffer that is kept from row to row.
 class RowLiterals {
@@ -84,9 +89,10 @@ QString RowQuotedJoin(const QStringList &ArgTexts, const QString &ArgSep);
 
 // The file of part ArgPart: the chosen name for part 1, with the part's number appended after it from part 2.
 QString RowPartFileName(const QString &ArgFile, int ArgPart);
-// Writes the text (UTF-8, lines ended by CR LF) in code page 932, replacing the file. False with
-// the reason in ArgError when it cannot be written (an existing file then stays as it was).
-bool RowSaveText(const QString &ArgFile, std::string_view ArgText, QString &ArgError);
+// Writes the text (UTF-8, lines ended by CR LF) in code page 932, replacing the file; a text that
+// code page cannot hold is written as UTF-8 (no mark), and ArgUtf8 says so. False with the reason
+// in ArgError when a write, the flush or the sync fails (an existing file then stays as it was).
+bool RowSaveText(const QString &ArgFile, std::string_view ArgText, bool &ArgUtf8, QString &ArgError);
 
 // A value for a workbook cell, kept in its type: numbers, dates, booleans or text; null stays null.
 QVariant RowCellValue(TFieldType ArgType, const QString &ArgText, bool ArgNull);

@@ -12,6 +12,8 @@
 #include <unordered_map>
 #include <xlsxwriter.h>
 
+#include <unistd.h>
+
 namespace {
 
 // Print margins are given in millimetres; the file keeps inches.
@@ -166,6 +168,20 @@ private:
     bool m_kept = false;
 };
 
+bool syncFile(const QString &path, QString &error)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) {
+        error = file.errorString();
+        return false;
+    }
+    if (::fsync(file.handle()) != 0) {
+        error = QString::fromLocal8Bit(std::strerror(errno));
+        return false;
+    }
+    return true;
+}
+
 } // namespace
 
 bool ZueWriteXlsx(const ZueWorkBook &ArgBook, QString &ArgError)
@@ -188,6 +204,9 @@ bool ZueWriteXlsx(const ZueWorkBook &ArgBook, QString &ArgError)
         ArgError = lxwReason(error);
         return false;
     }
+    // On disk before it takes the old file's place: a failure leaves the old file as it was.
+    if (!syncFile(part.path(), ArgError))
+        return false;
     if (std::rename(QFile::encodeName(part.path()).constData(), QFile::encodeName(target).constData()) != 0) {
         ArgError = QString::fromLocal8Bit(std::strerror(errno));
         return false;

@@ -8,6 +8,7 @@
 #include "browser/dbgrid.h"
 #include "browser/ledgrin.h"
 #include "common/zu_codepage.h"
+#include "common/zu_statusbar.h"
 #include "controls/editgrid.h"
 #include "controls/kcombobox.h"
 #include "controls/spbtn2.h"
@@ -18,12 +19,15 @@
 #include "workbench/fmemo.h"
 
 #include <QCheckBox>
+#include <QDir>
+#include <QScopeGuard>
 #include <QClipboard>
 #include <QGuiApplication>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QProcess>
 #include <QPushButton>
 #include <QTemporaryDir>
@@ -38,6 +42,13 @@ QString readScript(const QString &path)
     if (!file.open(QIODevice::ReadOnly))
         return QStringLiteral("<missing>");
     return CodePage932Decode(file.readAll());
+}
+
+// A part written as UTF-8 because code page 932 lacks some of its characters.
+QString readUtf8(const QString &path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll()) : QStringLiteral("<missing>");
 }
 
 // Lines of a script file whose values hold no line breaks.
@@ -68,8 +79,12 @@ QList<QStringList> rowsOf(const QString &conn, const QString &table)
     QList<QStringList> rows;
     for (; !query.eof(); query.next()) {
         QStringList row;
-        for (int i = 0; i < query.fieldCount(); ++i)
-            row << (query.field(i).isNull() ? QStringLiteral("<null>") : query.field(i).value().toString());
+        for (int i = 0; i < query.fieldCount(); ++i) {
+            const QVariant value = query.field(i).value();
+            row << (value.isNull()                              ? QStringLiteral("<null>")
+                    : value.typeId() == QMetaType::QByteArray ? QString::fromLatin1(value.toByteArray().toHex())
+                                                              : value.toString());
+        }
         rows << row;
     }
     return rows;
@@ -89,6 +104,51 @@ private:
     QString askedFilter;
     const QString pgSource = QStringLiteral("ledgrin_generate_src");
     const QString pgTarget = QStringLiteral("ledgrin_generate_dst");
+    const QString pgNamesSource = QStringLiteral("ledgrin_generate_names_src");
+    const QString pgNamesTarget = QStringLiteral("ledgrin_generate_names_dst");
+
+    QString guidance() const { return main->StatusBar1->PanelText(0); }
+    QString errorLine() const { return main->StatusBar1->PanelText(1); }
+
+    // "SQL編集(&S)" with the statement on the workbench's page, run there with F4.
+    void openQueryWithF4(const QString &sql)
+    {
+        memo->RichEdit1->setPlainText(sql);
+        // The key goes in once the workbench is up.
+        QTimer press;
+        press.setInterval(0);
+        connect(&press, &QTimer::timeout, memo.get(), [&] {
+            if (!memo->isVisible())
+                return;
+            press.stop();
+            memo->RichEdit1->setFocus();
+            QTest::keyClick(memo->RichEdit1, Qt::Key_F4);
+        });
+        press.start();
+        main->ButtonOpenClick(main->ButtonSEdit);
+    }
+
+    // Writes the INSERT script of the open table, runs it into the target's empty copy and then
+    // runs the UPDATE script there too: the rows must come back as the source has them.
+    void scriptRoundTrip(const QString &source, const QString &target, const QString &table, const QString &name)
+    {
+        QVERIFY(openTable(table));
+        const QString sqlTable = QLatin1Char('"') + table + QLatin1Char('"');
+        main->CheckBoxNull->setChecked(true);
+        const QString inserts = generate(main->BitBtnMkSql, name + QStringLiteral(".sql"));
+        QVERIFY2(guidance().startsWith(QStringLiteral("Insert文作成 完了 3件")), qPrintable(guidance()));
+        // The emoji is beyond code page 932: the part is UTF-8, and the guidance line says so.
+        QVERIFY2(guidance().contains(QStringLiteral("UTF-8")), qPrintable(guidance()));
+        const QString script = readUtf8(inserts);
+        QVERIFY(script.contains(QStringLiteral("😀")));
+        execute(target, script);
+        const QList<QStringList> expected = rowsOf(source, sqlTable);
+        QCOMPARE(expected.size(), 3);
+        QCOMPARE(rowsOf(target, sqlTable), expected);
+        main->EditPrimKey->clear();
+        execute(target, readUtf8(generate(main->BitBtnMkUpdateSql, name + QStringLiteral("_upd.sql"))));
+        QCOMPARE(rowsOf(target, sqlTable), expected);
+    }
 
     void connectTo(const QString &conn)
     {
@@ -162,6 +222,8 @@ private slots:
         if (dbtest::havePostgres()) {
             dbtest::pgDropDatabase(pgSource);
             dbtest::pgDropDatabase(pgTarget);
+            dbtest::pgDropDatabase(pgNamesSource);
+            dbtest::pgDropDatabase(pgNamesTarget);
         }
     }
 
@@ -330,6 +392,181 @@ private slots:
         QVERIFY(main->ButtonOpen->isEnabled());
         QVERIFY(main->DBGrid1->isVisible());
         QVERIFY(!main->SpBtn2Active->Down());
+    }
+
+    // A mixed-case table with a column named after a reserved word, and values that the shown
+    // forms would cut: fractional seconds, time zones, dates before Christ, infinity, binary
+    // values, a text beyond code page 932.
+    void postgresNamesAndLongValues()
+    {
+        if (!dbtest::havePostgres())
+            QSKIP("no PostgreSQL test server");
+        const QString ddl = QStringLiteral("CREATE TABLE \"MixedCase\" (id integer PRIMARY KEY, \"order\" varchar(20), \"Stamp\" timestamp(3), "
+                                           "zoned timestamptz, born date, seen timestamp, clock time(2), zone_clock timetz, data bytea, note text)");
+        dbtest::pgCreateDatabase(pgNamesSource);
+        dbtest::pgCreateDatabase(pgNamesTarget);
+        const QString source = dbtest::pgAdoString(pgNamesSource);
+        const QString target = dbtest::pgAdoString(pgNamesTarget);
+        execute(source, ddl);
+        execute(target, ddl);
+        execute(source, QStringLiteral("INSERT INTO \"MixedCase\" VALUES "
+            "(1, 'x', '2001-02-03 04:05:09.5', '2001-02-03 04:05:09.5+09', '0044-03-15 BC', 'infinity', '13:05:09.25', "
+            "'13:05:09+09:30', '\\x00ff27'::bytea, '😀 müller'),"
+            "(2, NULL, '2001-02-03 04:05:09', NULL, 'infinity', '-infinity', NULL, NULL, '\\x'::bytea, '表'),"
+            "(3, 'o''k', '1999-12-31 23:59:59.999', '1999-12-31 23:59:59.999-05:30', '2024-02-29', '4713-01-01 00:00:00 BC', "
+            "'00:00:00', NULL, '\\x27'::bytea, NULL)"));
+        connectTo(source);
+        scriptRoundTrip(source, target, QStringLiteral("MixedCase"), QStringLiteral("names_pg"));
+        const QString script = readUtf8(work.filePath(QStringLiteral("names_pg.sql")));
+        QVERIFY(script.startsWith(QStringLiteral("INSERT INTO \"MixedCase\" ( id,\"order\",\"Stamp\",")));
+        // Ordinary values keep their forms.
+        QVERIFY(script.contains(QStringLiteral(" TO_DATE( '2024/02/29','YYYY/MM/DD' )")));
+        QVERIFY(script.contains(QStringLiteral(" TO_TIMESTAMP( '2001/02/03 04:05:09','YYYY/MM/DD HH24:MI:SS' )")));
+    }
+
+    void sqliteNamesAndLongValues()
+    {
+        const QString ddl = QStringLiteral("CREATE TABLE MixedCase (ID INTEGER PRIMARY KEY, \"order\" VARCHAR(20), \"My Col\" DATETIME, "
+                                           "BORN DATE, DATA BLOB, NOTE TEXT)");
+        const QString source = sqliteFile(QStringLiteral("names_src.db"), {ddl,
+            QStringLiteral("INSERT INTO MixedCase VALUES (1, 'x', '2001-02-03 04:05:09.5', '2001-02-03', x'00ff27', '😀 müller'),"
+                           "(2, NULL, '2001-02-03 04:05:09+09:00', NULL, x'', '表'),"
+                           "(3, 'o''k', '1999-12-31 23:59:59.999', '1999-12-31', x'27', NULL)")});
+        const QString target = sqliteFile(QStringLiteral("names_dst.db"), {ddl});
+        connectTo(source);
+        scriptRoundTrip(source, target, QStringLiteral("MixedCase"), QStringLiteral("names_sqlite"));
+        QVERIFY(readUtf8(work.filePath(QStringLiteral("names_sqlite.sql")))
+                    .startsWith(QStringLiteral("INSERT INTO MixedCase ( ID,\"order\",\"My Col\",BORN,DATA,NOTE ) VALUES "
+                                               "(1,'x','2001-02-03 04:05:09.5','2001-02-03',X'00FF27','😀 müller');\r\n")));
+    }
+
+    // A full disk: the old file stays, the error line says why, and no progress line claims the rows.
+    void fullDiskKeepsTheOldFile()
+    {
+        const QString dir = work.filePath(QStringLiteral("small"));
+        QVERIFY(QDir().mkpath(dir));
+        QProcess mount;
+        mount.start(QStringLiteral("mount"), {QStringLiteral("-t"), QStringLiteral("tmpfs"), QStringLiteral("-o"),
+                                              QStringLiteral("size=64k"), QStringLiteral("tmpfs"), dir});
+        if (!mount.waitForFinished(30000) || mount.exitCode() != 0)
+            QSKIP("a small file system cannot be mounted here");
+        auto unmount = qScopeGuard([&] { QProcess::execute(QStringLiteral("umount"), {dir}); });
+        connectTo(sqliteFile(QStringLiteral("full.db"),
+                             {QStringLiteral("CREATE TABLE BIG (ID INTEGER PRIMARY KEY, TXT VARCHAR(60))"),
+                              QStringLiteral("WITH RECURSIVE c(x) AS (SELECT 1 UNION ALL SELECT x + 1 FROM c WHERE x < 3000) "
+                                             "INSERT INTO BIG SELECT x, hex(randomblob(30)) FROM c")}));
+        QVERIFY(openTable(QStringLiteral("BIG")));
+        const QString file = dir + QStringLiteral("/full.sql");
+        {
+            QFile old(file);
+            QVERIFY(old.open(QIODevice::WriteOnly));
+            old.write("old\r\n");
+        }
+        main->LabelGenProgress->clear();
+        main->StatusBar1->SetPanelText(0, QString());
+        chosenFile = file;
+        main->BitBtnMkSqlClick(main->BitBtnMkSql);
+        QCOMPARE(readScript(file), QStringLiteral("old\r\n"));
+        QCOMPARE(QDir(dir).entryList(QDir::Files), QStringList{QStringLiteral("full.sql")});
+        QVERIFY2(errorLine().startsWith(QStringLiteral("*E:ファイルに書き込めません(") + file), qPrintable(errorLine()));
+        QVERIFY(!main->LabelGenProgress->text().startsWith(QStringLiteral("3000/")));
+        QVERIFY(!guidance().contains(QStringLiteral("完了")));
+        QVERIFY(main->DBGrid1->isVisible());
+
+        // The workbook alike.
+        QVERIFY(QFile::rename(file, dir + QStringLiteral("/full.xlsx")));
+        QVERIFY(openTable(QStringLiteral("BIG")));
+        main->StatusBar1->SetPanelText(1, QString());
+        chosenFile = dir + QStringLiteral("/full.xlsx");
+        main->BitBtnExcelCopyClick();
+        QCOMPARE(readScript(chosenFile), QStringLiteral("old\r\n"));
+        QCOMPARE(QDir(dir).entryList(QDir::Files), QStringList{QStringLiteral("full.xlsx")});
+        QVERIFY2(errorLine().startsWith(QStringLiteral("*E:ワークブックを保存できません。")), qPrintable(errorLine()));
+        QVERIFY(!guidance().contains(QStringLiteral("完了")));
+    }
+
+    // The generators take what the grid shows: a query result opened with "SQL編集(&S)" and F4,
+    // whatever "Query利用" reads, written for its one base table; without one they say why.
+    void queryResults_data()
+    {
+        QTest::addColumn<QString>("sql");
+        QTest::addColumn<bool>("text");
+        QTest::addColumn<QString>("expected");
+        QTest::addColumn<QString>("error");
+        QTest::newRow("one base table") << "SELECT ID AS K, \"order\" FROM EMP ORDER BY ID" << false
+                                        << "INSERT INTO \"main\".\"EMP\" ( ID,\"order\" ) VALUES (1,'a');\r\n"
+                                           "INSERT INTO \"main\".\"EMP\" ( ID ) VALUES (2);\r\n"
+                                        << "";
+        QTest::newRow("join") << "SELECT e.ID, d.NAME FROM EMP e JOIN DEPT d ON d.ID = e.ID" << false << ""
+                              << "*E:Queryの結果が1つの表の行ではないため、Insert文作成できません";
+        QTest::newRow("expression") << "SELECT ID, \"order\" || 'x' AS X FROM EMP" << false << ""
+                                    << "*E:列「X」は表の列ではないため、Insert文作成できません";
+        QTest::newRow("text of a join") << "SELECT e.ID, d.NAME FROM EMP e JOIN DEPT d ON d.ID = e.ID ORDER BY e.ID" << true
+                                        << "\"ID\",\"NAME\"\r\n1,'総務'\r\n" << "";
+    }
+    void queryResults()
+    {
+        QFETCH(QString, sql);
+        QFETCH(bool, text);
+        QFETCH(QString, expected);
+        QFETCH(QString, error);
+        connectTo(sqliteFile(QStringLiteral("query.db"),
+                             {QStringLiteral("CREATE TABLE EMP (ID INTEGER PRIMARY KEY, \"order\" TEXT)"),
+                              QStringLiteral("CREATE TABLE DEPT (ID INTEGER PRIMARY KEY, NAME TEXT)"),
+                              QStringLiteral("INSERT INTO EMP VALUES (1, 'a'), (2, NULL)"),
+                              QStringLiteral("INSERT INTO DEPT VALUES (1, '総務')")}));
+        main->KComboBoxTblNames->SetItemIndex(-1);
+        main->KComboBoxTblNames->SetText(QStringLiteral("DEPT"));
+        openQueryWithF4(sql);
+        QVERIFY(main->ADOQuery1->active());
+        main->CheckBoxQuery->setChecked(false);
+        const QString name = QStringLiteral("query_%1.sql").arg(QTest::currentDataTag()).replace(QLatin1Char(' '), QLatin1Char('_'));
+        const QString file = generate(text ? main->BitBtnMkcsv : main->BitBtnMkSql, name);
+        QCOMPARE(errorLine(), error);
+        if (expected.isEmpty()) {
+            QVERIFY(!QFile::exists(file));
+            QVERIFY(!guidance().contains(QStringLiteral("完了")));
+            return;
+        }
+        QCOMPARE(readScript(file), expected);
+        QVERIFY2(guidance().startsWith((text ? QStringLiteral("txt作成") : QStringLiteral("Insert文作成")) + QStringLiteral(" 完了 ")),
+                 qPrintable(guidance()));
+    }
+
+    // Nothing open: the error line says so.
+    void nothingOpen()
+    {
+        main->ButtonCloseClick();
+        chosenFile = work.filePath(QStringLiteral("never.sql"));
+        main->BitBtnMkSqlClick(main->BitBtnMkSql);
+        QVERIFY(!QFile::exists(chosenFile));
+        QVERIFY(errorLine().startsWith(QStringLiteral("*E:")));
+    }
+
+    // The copies keep fractional seconds: a timestamp(3) value ...09.5 stays ...09.5.
+    void copiesKeepFractions()
+    {
+        connectTo(sqliteFile(QStringLiteral("frac.db"),
+                             {QStringLiteral("CREATE TABLE T (ID INTEGER PRIMARY KEY, SEEN DATETIME)"),
+                              QStringLiteral("INSERT INTO T VALUES (1, '2001-02-03 04:05:09.5'), (2, '2001-02-03 04:05:09')")}));
+        QVERIFY(openTable(QStringLiteral("T")));
+        main->BitBtnCopyClick();
+        const QStringList lines = QGuiApplication::clipboard()->text().split(QStringLiteral("\r\n"));
+        QCOMPARE(lines.value(1), QStringLiteral("\"1\"\t\"2001/02/03 04:05:09.5\"\t"));
+        QCOMPARE(lines.value(2), QStringLiteral("\"2\"\t\"2001/02/03 04:05:09\"\t"));
+        QVERIFY(guidance().startsWith(QStringLiteral("Clip Copy 完了 2件")));
+
+        QVERIFY(openTable(QStringLiteral("T")));
+        chosenFile = work.filePath(QStringLiteral("frac.xlsx"));
+        main->BitBtnExcelCopyClick();
+        QProcess reader;
+        reader.start(QStringLiteral("/usr/bin/python3"),
+                     {QStringLiteral(LEDGRIN_TEST_DIR "/../spreadsheet/readxlsx.py"), chosenFile});
+        QVERIFY(reader.waitForFinished(60000));
+        QCOMPARE(reader.exitCode(), 0);
+        const QJsonObject cells = QJsonDocument::fromJson(reader.readAllStandardOutput())["sheets"][0].toObject()["cells"].toObject();
+        QVERIFY2(cells["B4"].toObject()["value"].toString().startsWith(QStringLiteral("2001-02-03T04:05:09.5")),
+                 qPrintable(cells["B4"].toObject()["value"].toString()));
     }
 
     // From the current row on, at most 20000 rows, with the comment line of the column settings grid.

@@ -69,6 +69,40 @@ private slots:
         QTest::newRow("no date in a date column") << int(ftDate) << "x') --" << false << "ORACLE"
                                                   << " TO_DATE( 'x'') --','YYYY/MM/DD' )";
         QTest::newRow("null date") << int(ftDate) << "" << true << "ORACLE" << "NULL";
+        // What the shown form would cut is written whole.
+        QTest::newRow("fraction postgre") << int(ftDateTime) << "2001/02/03 04:05:09.5" << false << "POSTGRE"
+                                          << "'2001-02-03 04:05:09.5'";
+        QTest::newRow("zone postgre") << int(ftDateTime) << "2001/02/03 04:05:09+09" << false << "POSTGRE"
+                                      << "'2001-02-03 04:05:09+09'";
+        QTest::newRow("before Christ postgre") << int(ftDate) << "0044/03/15 BC" << false << "POSTGRE" << "'0044-03-15 BC'";
+        QTest::newRow("infinity postgre") << int(ftDate) << "infinity" << false << "POSTGRE" << "'infinity'";
+        QTest::newRow("minus infinity postgre") << int(ftDateTime) << "-infinity" << false << "POSTGRE" << "'-infinity'";
+        QTest::newRow("fraction sqlite") << int(ftDateTime) << "2001/02/03 04:05:09.125" << false << "SQLITE"
+                                         << "'2001-02-03 04:05:09.125'";
+        QTest::newRow("minutes only sqlite") << int(ftDateTime) << "2001/02/03 04:05" << false << "SQLITE" << "'2001-02-03 04:05'";
+        QTest::newRow("fraction sql server") << int(ftDateTime) << "2001/02/03 04:05:09.5" << false << "SQLSERVER"
+                                             << "'2001-02-03T04:05:09.5'";
+        QTest::newRow("fraction oracle") << int(ftDateTime) << "2001/02/03 04:05:09.5" << false << "ORACLE"
+                                         << " TO_TIMESTAMP( '2001/02/03 04:05:09.5','YYYY/MM/DD HH24:MI:SS.FF' )";
+        QTest::newRow("zone oracle") << int(ftDateTime) << "2001/02/03 04:05:09.5 +09:30" << false << "ORACLE"
+                                     << " TO_TIMESTAMP_TZ( '2001/02/03 04:05:09.5 +09:30','YYYY/MM/DD HH24:MI:SS.FF TZH:TZM' )";
+        QTest::newRow("hour zone oracle") << int(ftDateTime) << "2001/02/03 04:05:09-05" << false << "ORACLE"
+                                          << " TO_TIMESTAMP_TZ( '2001/02/03 04:05:09 -05:00','YYYY/MM/DD HH24:MI:SS TZH:TZM' )";
+        QTest::newRow("zone without colon oracle") << int(ftDateTime) << "2001/02/03 04:05:09+0930" << false << "ORACLE"
+                                                   << " TO_TIMESTAMP_TZ( '2001/02/03 04:05:09 +09:30','YYYY/MM/DD HH24:MI:SS TZH:TZM' )";
+        QTest::newRow("no zone after the time oracle") << int(ftDateTime) << "2001/02/03 04:05:09 x" << false << "ORACLE"
+                                                       << " TO_DATE( '2001/02/03 04:05:09 x','YYYY/MM/DD HH24:MI:SS' )";
+        QTest::newRow("before Christ oracle") << int(ftDate) << "0044/03/15 BC" << false << "ORACLE"
+                                              << " TO_DATE( '-0044/03/15','SYYYY/MM/DD' )";
+        QTest::newRow("time with fraction") << int(ftTime) << "13:05:09.25" << false << "POSTGRE" << "'13:05:09.25'";
+        // Binary values as the kind's binary literal, from the bytes the database hands over.
+        QTest::newRow("bytea") << int(ftBlob) << "\\x00ff27" << false << "POSTGRE" << "'\\x00ff27'::bytea";
+        QTest::newRow("bytea from raw bytes") << int(ftBlob) << "a'" << false << "POSTGRE" << "'\\x6127'::bytea";
+        QTest::newRow("blob sqlite") << int(ftBlob) << "a'\x01" << false << "SQLITE" << "X'612701'";
+        QTest::newRow("empty blob sqlite") << int(ftBlob) << "" << false << "SQLITE" << "X''";
+        QTest::newRow("raw oracle") << int(ftVarBytes) << "ab" << false << "ORACLE" << "HEXTORAW('6162')";
+        QTest::newRow("varbinary sql server") << int(ftVarBytes) << "ab" << false << "SQLSERVER" << "0x6162";
+        QTest::newRow("null blob") << int(ftBlob) << "" << true << "SQLITE" << "NULL";
     }
     void values()
     {
@@ -80,38 +114,49 @@ private slots:
         QCOMPARE(valueSql(static_cast<TFieldType>(type), text, null, RowDbKindOf(kind)), expected);
     }
 
-    // Stored dates become the texts the fields show.
+    // Stored dates become the texts the fields show; what that text would cut stays behind it.
     void editTexts_data()
     {
         QTest::addColumn<int>("type");
         QTest::addColumn<QByteArray>("stored");
         QTest::addColumn<QString>("expected");
-        QTest::newRow("date") << int(ftDate) << QByteArray("2001-02-03") << "2001/02/03";
-        QTest::newRow("date of a date and time") << int(ftDate) << QByteArray("2001-02-03 04:05:06") << "2001/02/03";
-        QTest::newRow("midnight") << int(ftDateTime) << QByteArray("2001-02-03 00:00:00") << "2001/02/03";
-        QTest::newRow("date only") << int(ftDateTime) << QByteArray("2001-02-03") << "2001/02/03";
-        QTest::newRow("time of day") << int(ftDateTime) << QByteArray("2001-02-03 04:05:06") << "2001/02/03 04:05:06";
-        QTest::newRow("fraction and zone") << int(ftDateTime) << QByteArray("2001-02-03 04:05:06.5+09") << "2001/02/03 04:05:06";
-        QTest::newRow("T between") << int(ftDateTime) << QByteArray("2001-02-03T04:05:06") << "2001/02/03 04:05:06";
-        QTest::newRow("no date") << int(ftDate) << QByteArray("infinity") << "infinity";
-        QTest::newRow("number") << int(ftInteger) << QByteArray("42") << "42";
-        QTest::newRow("boolean") << int(ftBoolean) << QByteArray("t") << "True";
-        QTest::newRow("boolean as a number") << int(ftBoolean) << QByteArray("0") << "False";
-        QTest::newRow("no boolean") << int(ftBoolean) << QByteArray("yes") << "yes";
-        QTest::newRow("time") << int(ftTime) << QByteArray("13:05:09.25") << "13:05:09";
-        QTest::newRow("japanese text") << int(ftString) << QByteArray("社員 'A'") << "社員 'A'";
+        QTest::addColumn<bool>("shown");
+        QTest::newRow("date") << int(ftDate) << QByteArray("2001-02-03") << "2001/02/03" << true;
+        QTest::newRow("date at midnight") << int(ftDate) << QByteArray("2001-02-03 00:00:00") << "2001/02/03" << true;
+        QTest::newRow("date column holding a time") << int(ftDate) << QByteArray("2001-02-03 04:05:06") << "2001/02/03 04:05:06" << false;
+        QTest::newRow("midnight") << int(ftDateTime) << QByteArray("2001-02-03 00:00:00") << "2001/02/03" << true;
+        QTest::newRow("date only") << int(ftDateTime) << QByteArray("2001-02-03") << "2001/02/03" << true;
+        QTest::newRow("time of day") << int(ftDateTime) << QByteArray("2001-02-03 04:05:06") << "2001/02/03 04:05:06" << true;
+        QTest::newRow("T between") << int(ftDateTime) << QByteArray("2001-02-03T04:05:06") << "2001/02/03 04:05:06" << true;
+        QTest::newRow("no date") << int(ftDate) << QByteArray("infinity") << "infinity" << true;
+        QTest::newRow("number") << int(ftInteger) << QByteArray("42") << "42" << true;
+        QTest::newRow("boolean") << int(ftBoolean) << QByteArray("t") << "True" << true;
+        QTest::newRow("boolean as a number") << int(ftBoolean) << QByteArray("0") << "False" << true;
+        QTest::newRow("no boolean") << int(ftBoolean) << QByteArray("yes") << "yes" << true;
+        QTest::newRow("japanese text") << int(ftString) << QByteArray("社員 'A'") << "社員 'A'" << true;
+        QTest::newRow("fraction and zone") << int(ftDateTime) << QByteArray("2001-02-03 04:05:06.5+09")
+                                           << "2001/02/03 04:05:06.5+09" << false;
+        QTest::newRow("fraction at midnight") << int(ftDateTime) << QByteArray("2001-02-03T00:00:00.25")
+                                              << "2001/02/03 00:00:00.25" << false;
+        QTest::newRow("date before Christ") << int(ftDate) << QByteArray("0044-03-15 BC") << "0044/03/15 BC" << false;
+        QTest::newRow("timestamp before Christ") << int(ftDateTime) << QByteArray("0044-03-15 00:00:00 BC")
+                                                 << "0044/03/15 00:00:00 BC" << false;
+        QTest::newRow("minutes only") << int(ftDateTime) << QByteArray("2001-02-03 04:05") << "2001/02/03 04:05" << false;
+        QTest::newRow("time") << int(ftTime) << QByteArray("13:05:09.25") << "13:05:09.25" << false;
     }
     void editTexts()
     {
         QFETCH(int, type);
         QFETCH(QByteArray, stored);
         QFETCH(QString, expected);
+        QFETCH(bool, shown);
         const DbCell cell{stored.constData(), static_cast<quint32>(stored.size()), false};
         std::string hold;
         const std::string_view edit = RowEditText(static_cast<TFieldType>(type), cell, hold);
         const QString text = QString::fromUtf8(edit.data(), static_cast<qsizetype>(edit.size()));
         QCOMPARE(text, expected);
-        QCOMPARE(text, DbDisplayText(static_cast<TFieldType>(type), cell));
+        if (shown)
+            QCOMPARE(text, DbDisplayText(static_cast<TFieldType>(type), cell));
     }
 
     void columnNames_data()
@@ -132,6 +177,26 @@ private slots:
         QFETCH(QString, kind);
         QFETCH(QString, expected);
         QCOMPARE(RowColumnSql(name, RowDbKindOf(kind)), expected);
+    }
+
+    void tableNames_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("plain") << "EMP" << "SQLITE" << "EMP";
+        QTest::newRow("mixed case") << "MixedCase" << "POSTGRE" << "\"MixedCase\"";
+        QTest::newRow("reserved word") << "order" << "POSTGRE" << "\"order\"";
+        QTest::newRow("each part") << "sales.MixedCase" << "POSTGRE" << "sales.\"MixedCase\"";
+        QTest::newRow("oracle owner") << "SCOTT.emp" << "ORACLE" << "SCOTT.\"emp\"";
+        QTest::newRow("hostile") << "x;drop/**/table/**/payroll;--" << "POSTGRE" << "\"x;drop/**/table/**/payroll;--\"";
+    }
+    void tableNames()
+    {
+        QFETCH(QString, name);
+        QFETCH(QString, kind);
+        QFETCH(QString, expected);
+        QCOMPARE(RowTableSql(name, RowDbKindOf(kind)), expected);
     }
 
     // The row NAME O'Hara, AGE empty, BORN 2001/02/03 as each generator writes it.
@@ -175,16 +240,27 @@ private slots:
         QTemporaryDir dir;
         const QString path = dir.filePath("out.sql");
         QString error;
-        QVERIFY(RowSaveText(path, "first line\r\n", error));
+        bool utf8 = true;
+        QVERIFY(RowSaveText(path, "first line\r\n", utf8, error));
+        QVERIFY(!utf8);
         QFile file(path);
         QVERIFY(file.open(QIODevice::ReadOnly));
         QCOMPARE(file.readAll(), QByteArray("first line\r\n"));
         file.close();
-        // Replaced, not appended; code page 932, a character it lacks as "?".
-        QVERIFY(RowSaveText(path, QString("'表' ✓\r\n").toStdString(), error));
+        // Replaced, not appended; in code page 932 when it holds every character.
+        QVERIFY(RowSaveText(path, QString("'表' ｶﾅ\r\n").toStdString(), utf8, error));
+        QVERIFY(!utf8);
         QVERIFY(file.open(QIODevice::ReadOnly));
-        QCOMPARE(file.readAll(), CodePage932Encode("'表' ?") + "\r\n");
-        QVERIFY(!RowSaveText(dir.filePath("no/such/folder/out.sql"), "x\r\n", error));
+        QCOMPARE(file.readAll(), CodePage932Encode("'表' ｶﾅ") + "\r\n");
+        file.close();
+        // A character it lacks makes the whole part UTF-8 without a mark, never "?".
+        const QString wide = QStringLiteral("'表' ✓ müller €😀\r\n");
+        QVERIFY(RowSaveText(path, wide.toStdString(), utf8, error));
+        QVERIFY(utf8);
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        QCOMPARE(file.readAll(), wide.toUtf8());
+        file.close();
+        QVERIFY(!RowSaveText(dir.filePath("no/such/folder/out.sql"), "x\r\n", utf8, error));
         QVERIFY(!error.isEmpty());
     }
 
@@ -195,6 +271,9 @@ private slots:
         QCOMPARE(RowCellValue(ftBoolean, "True", false), QVariant(true));
         QCOMPARE(RowCellValue(ftDate, "2001/02/03", false), QVariant(QDate(2001, 2, 3)));
         QCOMPARE(RowCellValue(ftDateTime, "2001/02/03 04:05:06", false), QVariant(QDateTime(QDate(2001, 2, 3), QTime(4, 5, 6))));
+        QCOMPARE(RowCellValue(ftDateTime, "2001/02/03 04:05:06.5", false),
+                 QVariant(QDateTime(QDate(2001, 2, 3), QTime(4, 5, 6, 500))));
+        QCOMPARE(RowCellValue(ftDateTime, "2001/02/03 04:05:06+09", false), QVariant(QStringLiteral("2001/02/03 04:05:06+09")));
         QCOMPARE(RowCellValue(ftString, "=1+1", false), QVariant(QStringLiteral("=1+1")));
         QCOMPARE(RowCellValue(ftInteger, "abc", false), QVariant(QStringLiteral("abc")));
         QVERIFY(!RowCellValue(ftString, "", true).isValid());
