@@ -38,6 +38,7 @@ void TFormMain::RecognizeDBType()
 
 TFormMain::TConnecting::TConnecting(TFormMain *ArgForm) : FForm(ArgForm), FBusy(ArgForm)
 {
+    Zu_ErrMsg(QString(), FForm->StatusBar1, 0);
     Zu_GuidMsg(QStringLiteral("接続中: ") + FForm->ChosenDataSource(), FForm->StatusBar1);
     QApplication::setOverrideCursor(Qt::WaitCursor);
     // The guidance and the cursor show before the wait; input stays held back meanwhile.
