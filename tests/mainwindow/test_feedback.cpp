@@ -173,20 +173,28 @@ private slots:
         auto *findText = main->findChild<QLineEdit *>(QStringLiteral("FindText"));
         QVERIFY(findText->window()->isVisible());
         QTRY_COMPARE(QApplication::focusWidget(), findText);
+        // Back in the grid with the dialog still open, Ctrl+F brings the focus to it again.
+        main->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(main.get()));
+        main->DBGrid1->setFocus();
+        QTest::keyClick(main->DBGrid1, Qt::Key_F, Qt::ControlModifier);
+        QTRY_COMPARE(QApplication::focusWidget(), findText);
         findText->clear();
         typeText(QStringLiteral("鈴木"));
         QCOMPARE(findText->text(), QStringLiteral("鈴木"));
         QCOMPARE(main->ADOTable1->state(), DbDataset::dsBrowse);
         QCOMPARE(shown(0, 1), QStringLiteral("山田 太郎"));
         findText->window()->close();
+        QVERIFY(!findText->isVisible());
     }
 
     void newRowTakesTheFocus()
     {
         openTable(QStringLiteral("部署"));
         main->activateWindow();
-        QVERIFY(QTest::qWaitForWindowActive(main.get()));
+        QTRY_VERIFY(main->isActiveWindow());
         main->KComboBoxTblNames->setFocus();
+        QCOMPARE(QApplication::focusWidget(), main->KComboBoxTblNames);
         QTest::mouseClick(main->DBNavigator1->button(TDBNavigator::nbInsert), Qt::LeftButton);
         QCOMPARE(main->ADOTable1->state(), DbDataset::dsInsert);
         QCOMPARE(QApplication::focusWidget(), main->DBGrid1);
