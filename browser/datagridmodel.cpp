@@ -56,16 +56,14 @@ QString formatDecimal(const QString &stored)
     const bool roundUp = fraction.size() > decimals && fraction[decimals] >= QLatin1Char('5');
     fraction = fraction.left(decimals).leftJustified(decimals, QLatin1Char('0'));
     QString digits = whole + fraction;
-    for (qsizetype i = digits.size() - 1; roundUp && i >= -1; --i) {
-        if (i < 0) {
-            digits.prepend(QLatin1Char('1'));
-        } else if (digits[i] == QLatin1Char('9')) {
+    if (roundUp) {
+        qsizetype i = digits.size() - 1;
+        for (; i >= 0 && digits[i] == QLatin1Char('9'); --i)
             digits[i] = QLatin1Char('0');
-            continue;
-        } else {
+        if (i < 0)
+            digits.prepend(QLatin1Char('1'));
+        else
             digits[i] = QChar(digits[i].unicode() + 1);
-        }
-        break;
     }
     QString integer = digits.left(digits.size() - decimals);
     while (integer.size() > 1 && integer.startsWith(QLatin1Char('0')))
@@ -75,7 +73,7 @@ QString formatDecimal(const QString &stored)
     QString text = integer;
     if (decimals > 0)
         text += FormatSettings.DecimalSeparator + digits.right(decimals);
-    const bool zero = !digits.contains(QRegularExpression(QStringLiteral("[1-9]")));
+    const bool zero = digits.count(QLatin1Char('0')) == digits.size();
     return m.captured(1) == QLatin1String("-") && !zero ? QLatin1Char('-') + text : text;
 }
 
