@@ -319,31 +319,42 @@ private slots:
         QCOMPARE(main->StatusBar1->PanelText(0), QStringLiteral("環境書込完了"));
     }
 
-    // Last: closing the window ends the event loops of the test program.
+    // Last: closing the window ends the event loops of the test program, so only the last row closes it.
     void closingWithAnEditedRow_data()
     {
         QTest::addColumn<QString>("answer");
         QTest::addColumn<bool>("closed");
         QTest::addColumn<QString>("stored");
         QTest::newRow("stay") << "キャンセル" << false << "ボールペン 黒";
+        QTest::newRow("discard") << "破棄" << true << "ボールペン 黒";
         QTest::newRow("post") << "書込" << true << "赤ペン";
     }
     void closingWithAnEditedRow()
     {
         QFETCH(QString, answer);
-        main->show();
+        QFETCH(bool, closed);
         openTable(QStringLiteral("商品"));
         QVERIFY(main->DataSource1->setData(main->DataSource1->index(0, 1), QStringLiteral("赤ペン")));
         QStringList asked;
-        answerBoxes([&] { QTest::keyClick(main->DBGrid1, Qt::Key_F9); }, [&](QMessageBox *box) {
-            asked << box->text();
-            for (QAbstractButton *button : box->buttons()) {
-                if (button->text() == answer)
-                    button->click();
-            }
-        });
+        bool mayClose = false;
+        answerBoxes(
+            [&] {
+                // F9 itself for the last row; before, the question that it asks.
+                if (QTest::currentDataTag() == QLatin1String("post"))
+                    QTest::keyClick(main->DBGrid1, Qt::Key_F9);
+                else
+                    mayClose = main->SettlePendingRow();
+            },
+            [&](QMessageBox *box) {
+                asked << box->text();
+                for (QAbstractButton *button : box->buttons()) {
+                    if (button->text() == answer)
+                        button->click();
+                }
+            });
         QCOMPARE(asked, QStringList{QStringLiteral("編集中の行があります。書き込んでから終了しますか?")});
-        QTEST(!main->isVisible(), "closed");
+        QCOMPARE(mayClose || !main->isVisible(), closed);
+        QCOMPARE(main->ADOTable1->state() == DbDataset::dsEdit, !closed);
         QTEST(readBack(QStringLiteral("SELECT 商品名 FROM 商品 WHERE 商品コード = 'A-001'")), "stored");
         main->DataSource1->cancel();
     }
