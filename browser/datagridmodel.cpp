@@ -1,9 +1,11 @@
 #include "browser/datagridmodel.h"
+#include "common/zu_init.h"
 
 #include <QAbstractItemDelegate>
 #include <QColor>
 #include <QCoreApplication>
 #include <QHeaderView>
+#include <QRegularExpression>
 #include <QScopedValueRollback>
 #include <QTableView>
 
@@ -33,6 +35,46 @@ bool isNumberType(TFieldType type)
     default:
         return false;
     }
+}
+
+bool isDecimalType(TFieldType type)
+{
+    return type == ftFloat || type == ftCurrency || type == ftBCD || type == ftFMTBcd;
+}
+
+// A stored decimal number in the display formats: rounded (half away from zero) to the currency
+// decimals, the integer part grouped by the thousands separator. Any other text is left as it is.
+QString formatDecimal(const QString &stored)
+{
+    static const QRegularExpression plain(QStringLiteral("^([-+]?)(\\d*)(?:\\.(\\d*))?$"));
+    const QRegularExpressionMatch m = plain.match(stored.trimmed());
+    if (!m.hasMatch() || (m.capturedLength(2) == 0 && m.capturedLength(3) == 0))
+        return stored;
+    const int decimals = std::clamp(FormatSettings.CurrencyDecimals, 0, 30);
+    const QString whole = m.captured(2).isEmpty() ? QStringLiteral("0") : m.captured(2);
+    QString fraction = m.captured(3);
+    const bool roundUp = fraction.size() > decimals && fraction[decimals] >= QLatin1Char('5');
+    fraction = fraction.left(decimals).leftJustified(decimals, QLatin1Char('0'));
+    QString digits = whole + fraction;
+    if (roundUp) {
+        qsizetype i = digits.size() - 1;
+        for (; i >= 0 && digits[i] == QLatin1Char('9'); --i)
+            digits[i] = QLatin1Char('0');
+        if (i < 0)
+            digits.prepend(QLatin1Char('1'));
+        else
+            digits[i] = QChar(digits[i].unicode() + 1);
+    }
+    QString integer = digits.left(digits.size() - decimals);
+    while (integer.size() > 1 && integer.startsWith(QLatin1Char('0')))
+        integer.remove(0, 1);
+    for (qsizetype at = integer.size() - 3; at > 0; at -= 3)
+        integer.insert(at, FormatSettings.ThousandSeparator);
+    QString text = integer;
+    if (decimals > 0)
+        text += FormatSettings.DecimalSeparator + digits.right(decimals);
+    const bool zero = digits.count(QLatin1Char('0')) == digits.size();
+    return m.captured(1) == QLatin1String("-") && !zero ? QLatin1Char('-') + text : text;
 }
 
 } // namespace
@@ -272,6 +314,9 @@ QVariant TDataGridModel::data(const QModelIndex &index, int role) const
     const auto isNull = [&] { return pending ? m_dataset->field(column).isNull() : m_dataset->cellIsNull(row, column); };
     switch (role) {
     case Qt::DisplayRole:
+        if (m_formatDecimals && isDecimalType(m_dataset->field(column).dataType()))
+            return formatDecimal(data(index, Qt::EditRole).toString());
+        return data(index, Qt::EditRole);
     case Qt::EditRole:
         return pending ? m_dataset->field(column).asString() : m_dataset->cellText(row, column);
     case IsNullRole:
@@ -315,11 +360,33 @@ Qt::ItemFlags TDataGridModel::flags(const QModelIndex &index) const
 
 bool TDataGridModel::setData(const QModelIndex &index, const QVariant &value, int role)
 {
-    if (role != Qt::EditRole || !(flags(index) & Qt::ItemIsEditable))
+    if (role != Qt::EditRole)
         return false;
     const QString text = value.toString();
-    // Leaving a cell's editor without a change does not start editing the row.
-    if (data(index, Qt::EditRole).toString() == text)
+    const DbField *field = index.isValid() && isOpen() && index.column() < m_columns ? &m_dataset->field(index.column()) : nullptr;
+    // An empty text typed into a text field is an empty text; into any other field it is a null.
+    if (text.isEmpty() && field && !isTextType(field->dataType()))
+        return setCell(index, std::nullopt);
+    return setCell(index, text);
+}
+
+bool TDataGridModel::setNull(const QModelIndex &index)
+{
+    if (!(flags(index) & Qt::ItemIsEditable))
+        return false;
+    // An editor open on the cell would hand its text back over the null.
+    if (m_view && m_view->currentIndex() == index)
+        finishEditor(false);
+    return setCell(index, std::nullopt);
+}
+
+bool TDataGridModel::setCell(const QModelIndex &index, const std::optional<QString> &value)
+{
+    if (!(flags(index) & Qt::ItemIsEditable))
+        return false;
+    // Leaving a cell's editor without a change does not start editing the row (a null cell shows an
+    // empty text, and stays null).
+    if (value ? data(index, Qt::EditRole).toString() == *value : data(index, IsNullRole).toBool())
         return true;
     const int column = index.column();
     if (index.row() != pendingRow()) {
@@ -329,10 +396,10 @@ bool TDataGridModel::setData(const QModelIndex &index, const QVariant &value, in
     const int row = currentRow();
     DbField &field = m_dataset->field(column);
     const bool done = guarded([&] {
-        if (text.isEmpty() && !isTextType(field.dataType()))
-            field.clear();
+        if (value)
+            field.setAsString(*value);
         else
-            field.setAsString(text);
+            field.clear();
     });
     if (done && m_dataset->state() == DbDataset::dsInsert)
         m_insertTouched = true;
@@ -513,12 +580,16 @@ bool TDataGridModel::last()
         return false;
     const QPointer<DbDataset> dataset = m_dataset;
     const bool pulled = guarded([&] {
-        dataset->fetchAll([&](qint64) {
+        dataset->fetchAll([&](qint64 rows) {
+            emit fetchProgress(rows, false);
             QCoreApplication::processEvents();
             return m_dataset == dataset; // another dataset bound meanwhile: stop
         });
     });
-    return pulled && m_dataset == dataset && goToRow(rowCount() - 1);
+    if (!pulled || m_dataset != dataset)
+        return false;
+    emit fetchProgress(dataset->rowsFetched(), true);
+    return goToRow(rowCount() - 1);
 }
 
 bool TDataGridModel::insertRecord()
@@ -574,6 +645,41 @@ bool TDataGridModel::cancel()
     default:
         return false;
     }
+}
+
+void TDataGridModel::commitEditor()
+{
+    finishEditor(true);
+}
+
+bool TDataGridModel::hasPendingChanges() const
+{
+    return state() == DbDataset::dsEdit || (state() == DbDataset::dsInsert && m_insertTouched);
+}
+
+void TDataGridModel::focusFirstEditableCell()
+{
+    const int row = currentRow();
+    if (!m_view || m_view->model() != this || row < 0)
+        return;
+    int column = 0;
+    while (column < m_columns && !(flags(index(row, column)) & Qt::ItemIsEditable))
+        ++column;
+    if (column == m_columns)
+        column = 0;
+    {
+        const QScopedValueRollback guard(m_syncing, true);
+        m_view->setCurrentIndex(index(row, column));
+    }
+    m_view->scrollTo(index(row, column));
+    m_view->setFocus(Qt::OtherFocusReason);
+}
+
+void TDataGridModel::applyDisplayFormats()
+{
+    m_formatDecimals = true;
+    if (m_columns > 0 && rowCount() > 0)
+        emit dataChanged(index(0, 0), index(rowCount() - 1, m_columns - 1), {Qt::DisplayRole});
 }
 
 void TDataGridModel::dropUnmodifiedInsert()

@@ -9,6 +9,7 @@
 #include <QPointer>
 #include <QString>
 #include <QTableView>
+#include <optional>
 
 class TDataGridModel : public QAbstractTableModel {
     Q_OBJECT
@@ -66,6 +67,17 @@ public:
     bool refresh();
     // Drops a new row that the user has not typed anything into (the grid losing the focus).
     void dropUnmodifiedInsert();
+    // Hands a cell editor's text to the row, as moving away from the cell would.
+    void commitEditor();
+    // A row in edit state, or a new row typed into: closing now would lose it.
+    bool hasPendingChanges() const;
+    // Sets an editable cell to null, putting its row in edit state; false when the cell cannot change.
+    bool setNull(const QModelIndex &index);
+    // The view's focus on the current row's first editable cell (after inserting a row).
+    void focusFirstEditableCell();
+    // Decimal columns follow the process-wide display formats (separators and decimal digits) from
+    // now on; until the first call they show their values as stored.
+    void applyDisplayFormats();
 
     int rowCount(const QModelIndex &parent = QModelIndex()) const override;
     int columnCount(const QModelIndex &parent = QModelIndex()) const override;
@@ -83,6 +95,8 @@ signals:
     // The data layer's message for a failed post, edit, delete or re-read.
     void postFailed(const QString &message);
     void readOnlyChanged(bool readOnly);
+    // last() pulling the remaining rows: the rows read so far, and done at the end.
+    void fetchProgress(qint64 rows, bool done);
 
 private:
     bool isOpen() const;
@@ -92,6 +106,8 @@ private:
     int pendingRow() const;
     // Runs one call into the data layer; a DbError goes to postFailed.
     template <typename F> bool guarded(F &&work);
+    // Sets a cell's value (nullopt: null), putting its row in edit state first.
+    bool setCell(const QModelIndex &index, const std::optional<QString> &value);
     // Posts (or drops) a pending row; row, a model row, is adjusted when dropping shifts it.
     bool settle(int *row = nullptr);
     bool postPending();
@@ -114,6 +130,7 @@ private:
     QPointer<DbDataset> m_dataset;
     QPointer<QTableView> m_view;
     bool m_readOnly = false;
+    bool m_formatDecimals = false;
     int m_columns = 0;
     qint64 m_fetched = 0;    // dataset rows the model has announced
     int m_insertAt = -1;     // model row of the new row in insert state

@@ -3,10 +3,13 @@
 #include "browser/datagridmodel.h"
 #include "browser/dbnavigator.h"
 
+#include <QAction>
 #include <QApplication>
+#include <QContextMenuEvent>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QMenu>
 
 TDBGrid::TDBGrid(QWidget *parent) : QTableView(parent)
 {
@@ -26,6 +29,27 @@ TDBGrid::TDBGrid(QWidget *parent) : QTableView(parent)
     setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed
                     | QAbstractItemView::AnyKeyPressed | QAbstractItemView::SelectedClicked);
     setWordWrap(false);
+
+    m_setNull = new QAction(QStringLiteral("NULLにする"), this);
+    m_setNull->setObjectName(QStringLiteral("ActionSetNull"));
+    m_setNull->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_0));
+    m_setNull->setShortcutContext(Qt::WidgetWithChildrenShortcut);
+    connect(m_setNull, &QAction::triggered, this, [this] {
+        if (m_model)
+            m_model->setNull(currentIndex());
+    });
+    addAction(m_setNull);
+}
+
+void TDBGrid::contextMenuEvent(QContextMenuEvent *event)
+{
+    const QModelIndex current = currentIndex();
+    const bool canSet = m_model && (m_model->flags(current) & Qt::ItemIsEditable)
+        && !current.data(TDataGridModel::IsNullRole).toBool();
+    // Disabled only while the menu shows: the shortcut stays live.
+    m_setNull->setEnabled(canSet);
+    QMenu::exec(actions(), event->globalPos(), nullptr, this);
+    m_setNull->setEnabled(true);
 }
 
 void TDBGrid::setGridModel(TDataGridModel *model)

@@ -75,7 +75,11 @@ void TDBNavigator::press(Button which)
         m_model->last();
         break;
     }
-    case nbInsert: m_model->insertRecord(); break;
+    case nbInsert:
+        // What is typed next goes into the new row, not into whatever had the focus.
+        if (m_model->insertRecord())
+            m_model->focusFirstEditableCell();
+        break;
     case nbDelete:
         if (ConfirmRecordDelete(this))
             m_model->deleteRecord();

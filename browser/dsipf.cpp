@@ -8,6 +8,7 @@
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QVBoxLayout>
 
 TFormDispFormat *FormDispFormat = nullptr;
@@ -52,12 +53,17 @@ TFormDispFormat::TFormDispFormat(QWidget *parent) : QDialog(parent)
     }
     layout->addLayout(grid);
     auto *buttons = new QHBoxLayout;
-    const std::pair<const char *, void (TFormDispFormat::*)()> actions[] = {
-        {"読込", &TFormDispFormat::SpeedButtonReadClick},
-        {"書込", &TFormDispFormat::SpeedButtonWriteClick},
-        {"Exit", &TFormDispFormat::SpeedButtonCloseClick}};
-    for (const auto &[caption, handler] : actions) {
+    struct Action {
+        const char *name;
+        const char *caption;
+        void (TFormDispFormat::*handler)();
+    };
+    const Action actions[] = {{"SpeedButtonRead", "読込", &TFormDispFormat::SpeedButtonReadClick},
+                              {"SpeedButtonWrite", "書込", &TFormDispFormat::SpeedButtonWriteClick},
+                              {"SpeedButtonClose", "Exit", &TFormDispFormat::SpeedButtonCloseClick}};
+    for (const auto &[name, caption, handler] : actions) {
         auto *button = new QPushButton(QString::fromUtf8(caption), this);
+        button->setObjectName(QLatin1String(name));
         connect(button, &QPushButton::clicked, this, handler);
         buttons->addWidget(button);
     }
@@ -104,6 +110,7 @@ void TFormDispFormat::SpeedButtonWriteClick()
         target = edit(n)->text().left(1);
         return true;
     };
+    const auto announce = qScopeGuard([this] { emit Written(); });
     if (ticked(1))
         f.CurrencyString = edit(1)->text();
     if (ticked(2))

@@ -19,6 +19,10 @@ public:
     std::array<QLineEdit *, 18> Edit{};
     std::array<QCheckBox *, 6> CheckBox{};
 
+signals:
+    // "書込" has changed the formats (all of the ticked ones, or those before an empty separator).
+    void Written();
+
 protected:
     void showEvent(QShowEvent *event) override;
 

@@ -121,6 +121,7 @@ void TFormMain::FormCreate()
         FormMain = this;
     Zu_Init(QCoreApplication::applicationFilePath(), QStringLiteral("Dummy"));
     Zu_CaptionAndPlace(this, GVemraComCns_Version);
+    ComBaseCaption = windowTitle();
     Zu_FormItemClear(this, 0);
 
     ReadSwitches(QCoreApplication::arguments());
@@ -145,6 +146,14 @@ void TFormMain::FormCreate()
                                   QStringLiteral("表示形式"), QStringLiteral("列幅")};
     for (int row = 0; row < captions.size(); ++row)
         EditGrid1->SetCells(0, row, captions[row]);
+    // The navigator's "last" reads every remaining row: the status line counts them.
+    connect(DataSource1, &TDataGridModel::fetchProgress, this, [this](qint64 ArgRows, bool ArgDone) {
+        Zu_GuidMsg((ArgDone ? QStringLiteral("全件読込完了: %1件") : QStringLiteral("全件読込中: %1件")).arg(ArgRows),
+                   StatusBar1);
+    });
+    // Enter in the grid, also from a cell editor, after the typed text is in the cell.
+    connect(EditGrid1, &TEditGrid::OnCellReturn, this,
+            [this](QObject *, int ACol, int ARow, int &) { EditGrid1KeyDown(ACol, ARow); });
     EditKensu->setText(QStringLiteral("100"));
     // Sized to the work area too, so the window fills it even where no window manager maximises it.
     if (!GVemraComWrk_WorkArea.isEmpty())
@@ -213,6 +222,7 @@ void TFormMain::SpeedButtonEnvWriteClick()
     const QString failed = WriteEnv();
     if (!failed.isEmpty())
         Zu_ErrMsg(QStringLiteral("*E:ファイルに書き込めません。(") + failed + QStringLiteral(")"), StatusBar1, 0);
+    Zu_GuidMsg(failed.isEmpty() ? QStringLiteral("環境書込完了") : QString(), StatusBar1);
 }
 
 QString TFormMain::WriteEnv()
@@ -243,18 +253,23 @@ void TFormMain::IConChange(int ArgNo)
     const QIcon icon = AppIcon(ArgNo < 0 ? 0 : ArgNo);
     QApplication::setWindowIcon(icon);
     setWindowIcon(icon);
-    QString title;
+    CaptionFromConnect();
+}
+
+void TFormMain::CaptionFromConnect()
+{
+    QString title = ComBaseCaption;
     if (!GComWrkZuApTitle.isEmpty()) {
         title = GComWrkZuApTitle;
     } else {
         const QString text = ConnectSelectorText();
         const int at = text.indexOf(QStringLiteral("Source="));
-        if (at < 0)
-            return;
-        title = text.mid(at + 7, 256);
-        const int blank = title.indexOf(QLatin1Char(' '));
-        if (blank >= 0)
-            title.truncate(blank);
+        if (at >= 0) {
+            title = text.mid(at + 7, 256);
+            const int blank = title.indexOf(QLatin1Char(' '));
+            if (blank >= 0)
+                title.truncate(blank);
+        }
     }
     setWindowTitle(title);
     QApplication::setApplicationDisplayName(title);
@@ -273,7 +288,12 @@ void TFormMain::FormShow()
 {
     const QString kensu = EditKensu->text();
     SpBtn2Active->hide();
-    if (DMInput->VemraDBConnect(ChosenConnectString()) && !SpBtn2Active->Down()) {
+    bool connected = false;
+    if (!ChosenConnectString().isEmpty()) {
+        const TConnecting connecting(this);
+        connected = DMInput->VemraDBConnect(ChosenConnectString());
+    }
+    if (connected && !SpBtn2Active->Down()) {
         SpBtn2Active->SetDown(true);
         SpBtn2ActiveClick();
     }
@@ -288,6 +308,10 @@ void TFormMain::FormShow()
 
 void TFormMain::closeEvent(QCloseEvent *event)
 {
+    if (!SettlePendingRow()) {
+        event->ignore();
+        return;
+    }
     FormClose();
     event->accept();
     QApplication::quit();
@@ -303,6 +327,26 @@ void TFormMain::FormClose()
             Zu_MsgBoxOK(QStringLiteral("*E:ファイルに書き込めません。(") + failed + QStringLiteral(")"));
     }
     DBClose();
+}
+
+bool TFormMain::SettlePendingRow()
+{
+    DataSource1->commitEditor();
+    if (!DataSource1->hasPendingChanges())
+        return true;
+    QMessageBox box(QMessageBox::Question, QStringLiteral("確認"),
+                    QStringLiteral("編集中の行があります。書き込んでから終了しますか?"), QMessageBox::NoButton, this);
+    QPushButton *post = box.addButton(QStringLiteral("書込"), QMessageBox::AcceptRole);
+    QPushButton *discard = box.addButton(QStringLiteral("破棄"), QMessageBox::DestructiveRole);
+    QPushButton *stay = box.addButton(QStringLiteral("キャンセル"), QMessageBox::RejectRole);
+    box.setDefaultButton(post);
+    box.setEscapeButton(stay);
+    box.exec();
+    if (box.clickedButton() == post)
+        return DataSource1->post(); // a refused row is reported and the window stays
+    if (box.clickedButton() == discard)
+        return DataSource1->cancel();
+    return false;
 }
 
 void TFormMain::SpeedButtonCloseClick()
@@ -383,8 +427,6 @@ bool TFormMain::eventFilter(QObject *watched, QEvent *event)
         KComboBoxTblNamesKeyPress();
         return true;
     }
-    if (enter && widget == EditGrid1)
-        EditGrid1DblClick();
     if (widget == DBGrid1)
         return DBGrid1KeyDown(key);
     return false;
@@ -399,10 +441,8 @@ bool TFormMain::DBGrid1KeyDown(QKeyEvent *ArgKey)
     }
     if (!(ArgKey->modifiers() & Qt::ControlModifier))
         return false;
-    if (ArgKey->key() == Qt::Key_F) {
-        FindDialog1->show();
-        FindDialog1->raise();
-    }
+    if (ArgKey->key() == Qt::Key_F)
+        FindDialog1->Open();
     // While Ctrl is held, no other shortcut reaches the grid, but for its own delete with confirmation.
     return ArgKey->key() != Qt::Key_Delete;
 }

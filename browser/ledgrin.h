@@ -9,6 +9,7 @@
 
 class DbConnection;
 class DbDataset;
+class DbError;
 class QAction;
 class QCheckBox;
 class QDialog;
@@ -41,6 +42,9 @@ public:
     void IConChange(int ArgNo);
     void SpeedButtonEnvWriteClick();
     void SpeedButtonCloseClick();
+    // Before the window closes: a row being edited is posted, discarded or kept, as the user answers;
+    // false when the window is to stay.
+    bool SettlePendingRow();
     void ENDE1Click();
     void About1Click();
     void Contents1Click();
@@ -93,6 +97,8 @@ public:
     void SpeedButton4Click();
     void SpeedButtonDBCopyClick();
     void EditGrid1DblClick();
+    // Enter in the column settings grid, on the cell it was pressed in: a width row cell widens its column.
+    void EditGrid1KeyDown(int ArgCol, int ArgRow);
     void SpBtnDecimalsClick(TSpBtn2 *Sender);
     void SpeedButton1Click();
     void SpeedButton2Click();
@@ -111,6 +117,19 @@ public:
 
     private:
         TFormMain *FForm;
+    };
+    // While one lives, a connect of connection 1 is under way: the status line says so, with the data
+    // source, and the cursor waits; at its end the status line tells how it ended.
+    class TConnecting {
+    public:
+        explicit TConnecting(TFormMain *ArgForm);
+        ~TConnecting();
+        TConnecting(const TConnecting &) = delete;
+        TConnecting &operator=(const TConnecting &) = delete;
+
+    private:
+        TFormMain *FForm;
+        TBusy FBusy;
     };
     // The abort button: the one control that takes input during a long loop.
     QWidget *ComAbortButton = nullptr;
@@ -233,10 +252,19 @@ private:
     QString WriteEnv();
     // The selector's text as the rest of the window reads it (the chosen string, password masked).
     QString ConnectSelectorText() const;
+    // The data source of the chosen connection string, as its selector entry shows it.
+    QString ChosenDataSource() const;
+    // The caption: the title given by "-T:", else the chosen connection's data source.
+    void CaptionFromConnect();
+    // The caption the window has before any connection names it.
+    QString ComBaseCaption;
     // Adds a connection string to the selector (masked on screen) unless present; returns its row.
     int AddConnectEntry(const QString &ArgConnect);
     void RecognizeDBType();
     void BindGrid(DbDataset *ArgDataset);
+    // A failed open or statement: what failed, the database's own message and the statement (when
+    // there is one) in a box over the window, which stays in view; the error panel keeps what failed.
+    void ReportDbFailure(const QString &ArgWhat, const DbError &ArgError, const QString &ArgSql);
     void UpdateRecentTables(const QString &ArgText);
     QString TableNameForOpen() const;
     // Shows a window modally while the main window (and the button that asked for it) is hidden.

@@ -123,7 +123,10 @@ void TFormMain::ButtonGetTblNMClick()
         return;
     }
     Zu_GuidMsg(QStringLiteral("表名取得中"), StatusBar1);
-    GetTableNames(ComboConnect, KComboBoxTblNames, &DMInput->ADOConnection1);
+    const bool read = GetTableNames(ComboConnect, KComboBoxTblNames, &DMInput->ADOConnection1);
+    Zu_GuidMsg(read ? QStringLiteral("表名取得完了: %1件").arg(KComboBoxTblNames->count()) : QString(), StatusBar1);
+    if (!read)
+        Zu_ErrMsg(QStringLiteral("*E:表名を取得できませんでした"), StatusBar1, 0);
 }
 
 void TFormMain::KComboBoxTblNamesCloseUp()

@@ -133,14 +133,18 @@ void TFormMain::SpeedButtonDBCopyClick()
 
 void TFormMain::EditGrid1DblClick()
 {
+    EditGrid1KeyDown(EditGrid1->Col(), EditGrid1->Row());
+}
+
+void TFormMain::EditGrid1KeyDown(int ArgCol, int ArgRow)
+{
     DbDataset *dataset = BoundDataset();
-    const int column = EditGrid1->Col() - 1;
+    const int column = ArgCol - 1;
     // A focused column beyond the current fields has no field to widen.
-    if (EditGrid1->Row() != CnsGyoDispW || !dataset || !dataset->active() || column < 0
-        || column >= dataset->fieldCount())
+    if (ArgRow != CnsGyoDispW || !dataset || !dataset->active() || column < 0 || column >= dataset->fieldCount())
         return;
     bool ok = false;
-    const int width = EditGrid1->Cells(EditGrid1->Col(), CnsGyoDispW).trimmed().toInt(&ok);
+    const int width = EditGrid1->Cells(ArgCol, CnsGyoDispW).trimmed().toInt(&ok);
     dataset->field(column).setDisplayWidth(ok ? width : 1);
     DataSource1->applyDisplayWidths(DBGrid1);
 }
@@ -151,12 +155,17 @@ void TFormMain::SpBtnDecimalsClick(TSpBtn2 *Sender)
         FormatSettings.CurrencyDecimals = Sender->Down() ? 2 : 0;
     else
         FormatSettings.CurrencyDecimals = Sender->Down() ? 6 : 4;
-    DBGrid1->viewport()->update();
+    DataSource1->applyDisplayFormats();
 }
 
 void TFormMain::SpeedButton1Click()
 {
+    if (!FormDispFormat)
+        return;
+    const QMetaObject::Connection written = connect(FormDispFormat, &TFormDispFormat::Written, DataSource1,
+                                                    &TDataGridModel::applyDisplayFormats);
     ShowModalHidden(FormDispFormat);
+    disconnect(written);
 }
 
 void TFormMain::SpeedButton2Click()

@@ -2,6 +2,7 @@
 #include "browser/connstreditor.h"
 #include "browser/ledgrin.h"
 #include "common/zu_com09.h"
+#include "controls/commatext.h"
 #include "controls/kcombobox.h"
 #include "controls/spbtn2.h"
 #include "dbaccess/inputd.h"
@@ -10,6 +11,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QMessageBox>
+#include <optional>
 
 QString DBTypeOf(const QString &ArgConnect)
 {
@@ -33,6 +35,29 @@ void TFormMain::RecognizeDBType()
         CheckBoxCkKanji->setChecked(true);
 }
 
+TFormMain::TConnecting::TConnecting(TFormMain *ArgForm) : FForm(ArgForm), FBusy(ArgForm)
+{
+    Zu_ErrMsg(QString(), FForm->StatusBar1, 0);
+    Zu_GuidMsg(QStringLiteral("接続中: ") + FForm->ChosenDataSource(), FForm->StatusBar1);
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    // The guidance and the cursor show before the wait; input stays held back meanwhile.
+    QCoreApplication::processEvents();
+}
+
+TFormMain::TConnecting::~TConnecting()
+{
+    QApplication::restoreOverrideCursor();
+    const bool up = DMInput->ADOConnection1.connected();
+    Zu_GuidMsg(up ? QStringLiteral("接続完了: ") + FForm->ChosenDataSource() : QString(), FForm->StatusBar1);
+    if (!up)
+        Zu_ErrMsg(QStringLiteral("*E:接続できませんでした: ") + FForm->ChosenDataSource(), FForm->StatusBar1, 0);
+}
+
+QString TFormMain::ChosenDataSource() const
+{
+    return CommaTextSplit(GetDSUn(ConnectSelectorText())).value(0);
+}
+
 void TFormMain::SpBtn2ActiveClick()
 {
     GComWrkUserName = GetUserID();
@@ -41,6 +66,9 @@ void TFormMain::SpBtn2ActiveClick()
     try {
         if (SpBtn2Active->Down()) {
             const QString value = ChosenConnectString();
+            std::optional<TConnecting> connecting;
+            if (!value.isEmpty() && !DMInput->ADOConnection1.connected())
+                connecting.emplace(this);
             for (DbConnection *c : connections) {
                 if (!c->connected()) {
                     c->setConnectionString(value);
@@ -76,6 +104,7 @@ void TFormMain::ComboConnectClick()
 {
     if (CheckBoxMent->isChecked())
         return;
+    CaptionFromConnect();
     QCoreApplication::processEvents();
     if (GComWrkZuEnv == 1 && SpBtn2Active->Down()) {
         GComWrkUserName = GetUserID();

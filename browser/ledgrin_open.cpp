@@ -96,11 +96,15 @@ void TFormMain::ButtonOpenClick(QWidget *Sender)
         show();
     });
 
+    Zu_ErrMsg(QString(), StatusBar1, 0);
     if (Sender == ButtonSEdit)
         CheckBoxQuery->setChecked(true);
     DataSource1->setReadOnly(CheckBoxReadOnly->isChecked());
     DBClose();
 
+    // What failed, for the report: the statement of query mode, the table of table mode.
+    QString what = QStringLiteral("SQL文を実行できませんでした。");
+    QString sql;
     try {
         if (CheckBoxQuery->isChecked()) {
             ComWrkTName = KComboBoxTblNames->GetText2A();
@@ -125,10 +129,12 @@ void TFormMain::ButtonOpenClick(QWidget *Sender)
             ADOQuery1->setConnection(&DMInput->ADOConnection1);
             ADOQuery1->setSql(page.Sql);
             ADOQuery1->setMaxRecords(CheckBoxKensu->isChecked() ? rowLimit(EditKensu) : 0);
+            sql = page.Sql;
             ADOQuery1->open();
         } else {
             BindGrid(ADOTable1.get());
             const QString name = TableNameForOpen();
+            what = QStringLiteral("表を開けませんでした(") + name + QStringLiteral(")。");
             if (!name.isEmpty()) {
                 ADOTable1->close();
                 ADOTable1->setConnection(&DMInput->ADOConnection1);
@@ -140,7 +146,7 @@ void TFormMain::ButtonOpenClick(QWidget *Sender)
             Button9->setEnabled(true);
         }
     } catch (const DbError &e) {
-        QMessageBox::critical(this, QString(), e.message());
+        ReportDbFailure(what, e, sql);
         return;
     }
 
@@ -283,16 +289,36 @@ void TFormMain::SpeedButtonExecClick()
         return;
     ADOQuery1->close();
     BindGrid(ADOQuery1.get());
+    Zu_ErrMsg(QString(), StatusBar1, 0);
+    const QString sql = ExecStatement(lines);
     try {
         ADOQuery1->setConnection(&DMInput->ADOConnection1);
-        ADOQuery1->setSql(ExecStatement(lines));
+        ADOQuery1->setSql(sql);
         // The page is the user's own text: several statements in it run one after the other.
         ADOQuery1->setSeveralStatements(true);
         const auto oneAgain = qScopeGuard([&] { ADOQuery1->setSeveralStatements(false); });
-        ADOQuery1->execSql();
+        const qint64 rows = ADOQuery1->execSql();
+        Zu_GuidMsg(rows < 0 ? QStringLiteral("SQL実行完了")
+                            : QStringLiteral("SQL実行完了: %1件の行が処理されました").arg(rows),
+                   StatusBar1);
     } catch (const DbError &e) {
-        QMessageBox::critical(this, QString(), e.message());
+        Zu_GuidMsg(QString(), StatusBar1);
+        ReportDbFailure(QStringLiteral("SQL文を実行できませんでした。"), e, sql);
     }
+}
+
+void TFormMain::ReportDbFailure(const QString &ArgWhat, const DbError &ArgError, const QString &ArgSql)
+{
+    // The box shows over the window: the timer that hides the window during an open must not fire
+    // while the box waits.
+    Timer1.stop();
+    show();
+    Zu_ErrMsg(QStringLiteral("*E:") + ArgWhat, StatusBar1, 0);
+    QString text = QStringLiteral("*E:") + ArgWhat + QStringLiteral("\n\nデータベースからのメッセージ:\n")
+        + ArgError.message();
+    if (!ArgSql.trimmed().isEmpty())
+        text += QStringLiteral("\n\n実行したSQL文:\n") + ArgSql.trimmed();
+    QMessageBox::critical(this, QStringLiteral("エラー"), text);
 }
 
 void TFormMain::SpeedButtonTodayClick(QWidget *Sender)

@@ -371,6 +371,9 @@ void TFormMemo::FormShow()
 
 void TFormMemo::done(int r)
 {
+    // The find and replace dialogs are windows of their own: they leave with the workbench.
+    for (QDialog *dialog : {FindDialog1, FindDialog2, ReplaceDialog1})
+        dialog->hide();
     FormClose();
     QDialog::done(r);
 }

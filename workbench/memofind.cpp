@@ -61,32 +61,30 @@ bool TFindDialog::MatchCase() const
     return FMatchCase && FMatchCase->isChecked();
 }
 
-namespace {
-
-void OpenDialog(QDialog *ArgDialog)
+void TFindDialog::Open()
 {
-    ArgDialog->show();
-    ArgDialog->raise();
-    ArgDialog->activateWindow();
+    show();
+    raise();
+    activateWindow();
+    FFindText->setFocus(Qt::ActiveWindowFocusReason);
+    FFindText->selectAll();
 }
-
-} // namespace
 
 void TFormMemo::Find1Click()
 {
     FSelPos = 0;
-    OpenDialog(FindDialog1);
+    FindDialog1->Open();
 }
 
 void TFormMemo::Find2Click()
 {
     FSelPosB = 0;
-    OpenDialog(FindDialog2);
+    FindDialog2->Open();
 }
 
 void TFormMemo::Replace1Click()
 {
-    OpenDialog(ReplaceDialog1);
+    ReplaceDialog1->Open();
 }
 
 void TFormMemo::FindNext(TFindDialog *ArgDialog, QPlainTextEdit *ArgEditor, int &ArgSelPos)

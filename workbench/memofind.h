@@ -16,6 +16,8 @@ public:
     QString ReplaceText() const;
     // Find mode only: compare with regard to case.
     bool MatchCase() const;
+    // Shows the dialog in front with the focus in its search text, so what is typed next goes there.
+    void Open();
 
 signals:
     void FindRequested();

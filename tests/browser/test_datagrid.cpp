@@ -160,6 +160,36 @@ private slots:
         m_table.reset();
     }
 
+    void decimalsInTheDisplayFormats_data()
+    {
+        QTest::addColumn<QString>("stored");
+        QTest::addColumn<int>("decimals");
+        QTest::addColumn<QString>("shown");
+        QTest::newRow("carry into a new digit") << "999.995" << 2 << "1,000.00";
+        QTest::newRow("negative rounding to zero") << "-0.004" << 2 << "0.00";
+        QTest::newRow("negative half away from zero") << "-1234.5" << 0 << "-1,235";
+        QTest::newRow("below the half") << "123456789.125" << 1 << "123,456,789.1";
+    }
+    void decimalsInTheDisplayFormats()
+    {
+        QFETCH(QString, stored);
+        QFETCH(int, decimals);
+        run(*m_conn, {QStringLiteral("DROP TABLE IF EXISTS amounts"), QStringLiteral("CREATE TABLE amounts(v NUMERIC(20,6))"),
+                      QStringLiteral("INSERT INTO amounts VALUES (%1)").arg(stored)});
+        DbDataset amounts(DbDataset::Table);
+        amounts.setConnection(m_conn);
+        amounts.setTableName(QStringLiteral("amounts"));
+        m_model->setDataset(&amounts);
+        amounts.open();
+        const QString asStored = cell(0, 0);
+        FormatSettings.CurrencyDecimals = decimals;
+        m_model->applyDisplayFormats();
+        QTEST(cell(0, 0), "shown");
+        // Editing starts from the value as stored.
+        QCOMPARE(m_model->data(m_model->index(0, 0), Qt::EditRole).toString(), asStored);
+        FormatSettings = Zu_DefaultFormatSettings();
+    }
+
     void firstChunkThenMore()
     {
         DbDataset big(DbDataset::Table);

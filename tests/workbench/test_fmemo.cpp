@@ -218,6 +218,27 @@ private slots:
         QCOMPARE(memo->RichEdit1->textCursor().selectionStart(), 28);
     }
 
+    void escapeTakesTheDialogsAlong_data()
+    {
+        QTest::addColumn<QString>("dialog");
+        QTest::addColumn<int>("key");
+        QTest::newRow("find") << QStringLiteral("FindDialog1") << int(Qt::Key_F);
+        QTest::newRow("replace") << QStringLiteral("ReplaceDialog1") << int(Qt::Key_R);
+    }
+    void escapeTakesTheDialogsAlong()
+    {
+        QFETCH(QString, dialog);
+        QFETCH(int, key);
+        memo->show();
+        QVERIFY(QTest::qWaitForWindowExposed(memo.get()));
+        QTest::keyClick(memo->RichEdit1, Qt::Key(key), Qt::ControlModifier);
+        auto *opened = memo->findChild<TFindDialog *>(dialog);
+        QVERIFY(opened->isVisible());
+        QTest::keyClick(memo->RichEdit1, Qt::Key_Escape);
+        QVERIFY(!memo->isVisible());
+        QVERIFY(!opened->isVisible());
+    }
+
     void replace_data()
     {
         QTest::addColumn<QString>("text");

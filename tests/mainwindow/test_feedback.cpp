@@ -1,0 +1,374 @@
+// The main window as a newcomer meets it: where the focus goes after Ctrl+F and the navigator's "+",
+// keys and menu entries of the grids, what the status line and the boxes say after each action, and
+// the window staying in view when a statement fails. On SQLite files made from the demo database.
+#include "../dbaccess/dbtest_support.h"
+#include "windowtest_support.h"
+#include "browser/datagridmodel.h"
+#include "browser/dbgrid.h"
+#include "browser/dbnavigator.h"
+#include "browser/dsipf.h"
+#include "browser/ledgrin.h"
+#include "common/zu_com09.h"
+#include "controls/editgrid.h"
+#include "controls/kcombobox.h"
+#include "controls/spbtn2.h"
+#include "dbaccess/connsecret.h"
+#include "dbaccess/db_dataset.h"
+#include "dbaccess/demodb.h"
+#include "dbaccess/inputd.h"
+#include "workbench/fmemo.h"
+
+#include <QAction>
+#include <QCheckBox>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QToolButton>
+#include <QtTest>
+
+namespace {
+
+// Runs f; each message box shown meanwhile is handed to answer, which must close it.
+void answerBoxes(const std::function<void()> &f, const std::function<void(QMessageBox *)> &answer)
+{
+    QTimer timer;
+    timer.setInterval(10);
+    QObject::connect(&timer, &QTimer::timeout, [&] {
+        for (QWidget *widget : QApplication::topLevelWidgets()) {
+            if (auto *box = qobject_cast<QMessageBox *>(widget); box && box->isVisible())
+                answer(box);
+        }
+    });
+    timer.start();
+    f();
+}
+
+// Types text into whatever has the focus, as a user's keyboard does.
+void typeText(const QString &text)
+{
+    for (const QChar c : text)
+        QTest::sendKeyEvent(QTest::Click, QApplication::focusWidget(), Qt::Key_unknown, QString(c), Qt::NoModifier);
+}
+
+// The texts panel 0 of the status bar shows while f runs, sampled whenever events are processed.
+QStringList guidanceDuring(const TFormMain &main, const std::function<void()> &f)
+{
+    QStringList seen;
+    QTimer timer;
+    timer.setInterval(0);
+    QObject::connect(&timer, &QTimer::timeout, [&] {
+        const QString text = main.StatusBar1->PanelText(0);
+        if (seen.isEmpty() || seen.last() != text)
+            seen << text;
+    });
+    timer.start();
+    f();
+    return seen;
+}
+
+} // namespace
+
+class TestFeedback : public QObject {
+    Q_OBJECT
+
+private:
+    QTemporaryDir work;
+    std::unique_ptr<TDMInput> dm;
+    std::unique_ptr<TFormMain> main;
+    std::unique_ptr<TFormMemo> memo;
+    std::unique_ptr<TFormDispFormat> formats;
+
+    QString demo(const QString &name)
+    {
+        const QString path = work.filePath(name);
+        if (!CreateDemoDatabase(path))
+            qFatal("cannot create the demo database");
+        return DemoConnectString(path);
+    }
+
+    void openTable(const QString &name)
+    {
+        windowtest::openTable(*main, name);
+    }
+
+    void openQuery(const QString &page)
+    {
+        main->CheckBoxQuery->setChecked(true);
+        memo->RichEdit1->setPlainText(page);
+        main->ButtonOpenClick(main->ButtonOpen);
+    }
+
+    QString readBack(const QString &sql)
+    {
+        DbDataset query(DbDataset::Query);
+        query.setConnection(&DMInput->ADOConnection1);
+        query.setSql(sql);
+        query.open();
+        return query.eof() ? QStringLiteral("<none>") : query.field(0).asString();
+    }
+
+    QString shown(int row, int column) const
+    {
+        return main->DataSource1->index(row, column).data().toString();
+    }
+
+private slots:
+    void initTestCase()
+    {
+        SetSecretKeyFile(work.filePath(QStringLiteral("secret.key")));
+        dm = std::make_unique<TDMInput>();
+        main = std::make_unique<TFormMain>();
+        memo = std::make_unique<TFormMemo>();
+        formats = std::make_unique<TFormDispFormat>();
+        GComWrkPATH = work.path();
+        FormatSettings = Zu_DefaultFormatSettings();
+        main->show();
+        QVERIFY(QTest::qWaitForWindowActive(main.get()));
+        windowtest::connectTo(*main, demo(QStringLiteral("demo.db")));
+        QVERIFY(DMInput->ADOConnection1.connected());
+        DMInput->ADOConnection1.execute(QStringLiteral(
+            "CREATE TABLE 大量 AS WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 10000) "
+            "SELECT i AS 番号, 'row ' || i AS 内容 FROM n"));
+    }
+
+    void tableNamesReadReplaceTheGuidance()
+    {
+        main->ButtonGetTblNMClick();
+        QCOMPARE(main->StatusBar1->PanelText(0),
+                 QStringLiteral("表名取得完了: %1件").arg(main->KComboBoxTblNames->count()));
+    }
+
+    void connectingShowsProgressAndTheCaptionFollows()
+    {
+        main->ComboConnect->clear();
+        main->ComboConnect->addItem(GetDSUn(demo(QStringLiteral("first.db"))), demo(QStringLiteral("first.db")));
+        main->ComboConnect->addItem(GetDSUn(demo(QStringLiteral("second.db"))), demo(QStringLiteral("second.db")));
+        for (const char *name : {"first.db", "second.db"}) {
+            main->ComboConnect->SetItemIndex(name == QLatin1String("first.db") ? 0 : 1);
+            const QStringList seen = guidanceDuring(*main, [&] { main->ComboConnectClick(); });
+            QVERIFY2(!seen.filter(QStringLiteral("接続中: ")).isEmpty(), qPrintable(seen.join(QLatin1Char('|'))));
+            QVERIFY(DMInput->ADOConnection1.connected());
+            QCOMPARE(main->windowTitle(), work.filePath(QLatin1String(name)));
+        }
+        windowtest::connectTo(*main, demo(QStringLiteral("demo.db")));
+    }
+
+    void failedConnectIsInTheStatusLine()
+    {
+        const QString missing = QStringLiteral("Provider=SQLite;Data Source=") + work.filePath(QStringLiteral("no/such.db"));
+        QCOMPARE(dbtest::catchMessageBoxes([&] { windowtest::connectTo(*main, missing); }).size(), 1);
+        QVERIFY(main->StatusBar1->PanelText(1).startsWith(QStringLiteral("*E:接続できませんでした")));
+        windowtest::connectTo(*main, demo(QStringLiteral("demo.db")));
+        QCOMPARE(main->StatusBar1->PanelText(1), QString());
+    }
+
+    void findDialogTakesTheFocus()
+    {
+        openTable(QStringLiteral("社員"));
+        main->DBGrid1->setCurrentIndex(main->DataSource1->index(0, 1));
+        main->DBGrid1->setFocus();
+        QTest::keyClick(main->DBGrid1, Qt::Key_F, Qt::ControlModifier);
+        auto *findText = main->findChild<QLineEdit *>(QStringLiteral("FindText"));
+        QVERIFY(findText->window()->isVisible());
+        QTRY_COMPARE(QApplication::focusWidget(), findText);
+        // Back in the grid with the dialog still open, Ctrl+F brings the focus to it again.
+        main->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(main.get()));
+        main->DBGrid1->setFocus();
+        QTest::keyClick(main->DBGrid1, Qt::Key_F, Qt::ControlModifier);
+        QTRY_COMPARE(QApplication::focusWidget(), findText);
+        findText->clear();
+        typeText(QStringLiteral("鈴木"));
+        QCOMPARE(findText->text(), QStringLiteral("鈴木"));
+        QCOMPARE(main->ADOTable1->state(), DbDataset::dsBrowse);
+        QCOMPARE(shown(0, 1), QStringLiteral("山田 太郎"));
+        findText->window()->close();
+        QVERIFY(!findText->isVisible());
+    }
+
+    void newRowTakesTheFocus()
+    {
+        openTable(QStringLiteral("部署"));
+        main->activateWindow();
+        QTRY_VERIFY(main->isActiveWindow());
+        main->KComboBoxTblNames->setFocus();
+        QCOMPARE(QApplication::focusWidget(), main->KComboBoxTblNames);
+        QTest::mouseClick(main->DBNavigator1->button(TDBNavigator::nbInsert), Qt::LeftButton);
+        QCOMPARE(main->ADOTable1->state(), DbDataset::dsInsert);
+        QCOMPARE(QApplication::focusWidget(), main->DBGrid1);
+        const int row = main->DataSource1->currentRow();
+        QCOMPARE(main->DBGrid1->currentIndex(), main->DataSource1->index(row, 0));
+        typeText(QStringLiteral("X01"));
+        auto *editor = qobject_cast<QLineEdit *>(QApplication::focusWidget());
+        QVERIFY(editor && main->DBGrid1->isAncestorOf(editor));
+        QCOMPARE(editor->text(), QStringLiteral("X01"));
+        main->DataSource1->cancel();
+    }
+
+    void widthTypedIntoTheWidthRow()
+    {
+        openTable(QStringLiteral("社員"));
+        main->EditGrid1->setFocus();
+        main->EditGrid1->SetCurrent(2, TFormMain::CnsGyoDispW);
+        if (auto *editor = qobject_cast<QLineEdit *>(QApplication::focusWidget()))
+            editor->clear();
+        typeText(QStringLiteral("30"));
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        QCOMPARE(main->ADOTable1->field(1).displayWidth(), 30);
+        QCOMPARE(main->ADOTable1->field(0).displayWidth(), 11);
+    }
+
+    void textCellBackToNull()
+    {
+        openTable(QStringLiteral("社員"));
+        // Ctrl+0 on the cell, the menu entry, and Ctrl+0 in a cell editor holding typed text.
+        main->DBGrid1->setFocus();
+        main->DBGrid1->setCurrentIndex(main->DataSource1->index(1, 7));
+        QTest::keyClick(main->DBGrid1, Qt::Key_0, Qt::ControlModifier);
+        QVERIFY(main->DataSource1->index(1, 7).data(TDataGridModel::IsNullRole).toBool());
+        main->Button8Click();
+        QCOMPARE(readBack(QStringLiteral("SELECT 備考 IS NULL FROM 社員 WHERE 社員番号 = 1002")), QStringLiteral("1"));
+
+        main->DBGrid1->setCurrentIndex(main->DataSource1->index(2, 7));
+        QAction *entry = main->DBGrid1->findChild<QAction *>(QStringLiteral("ActionSetNull"));
+        QVERIFY(main->DBGrid1->actions().contains(entry));
+        QCOMPARE(entry->text(), QStringLiteral("NULLにする"));
+        entry->trigger();
+        main->Button8Click();
+        QCOMPARE(readBack(QStringLiteral("SELECT 備考 IS NULL FROM 社員 WHERE 社員番号 = 1003")), QStringLiteral("1"));
+
+        main->DBGrid1->setCurrentIndex(main->DataSource1->index(3, 2));
+        typeText(QStringLiteral("abc"));
+        QVERIFY(QApplication::focusWidget() != main->DBGrid1);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_0, Qt::ControlModifier);
+        main->Button8Click();
+        QCOMPARE(readBack(QStringLiteral("SELECT フリガナ IS NULL FROM 社員 WHERE 社員番号 = 1004")), QStringLiteral("1"));
+    }
+
+    void decimalsFollowTheButtonsAndTheFormatWindow()
+    {
+        openTable(QStringLiteral("商品"));
+        // Values as stored until a digit count is chosen.
+        QCOMPARE(shown(1, 2), QStringLiteral("240.5"));
+        QTest::mouseClick(main->SpBtnDecimals, Qt::LeftButton);
+        QCOMPARE(shown(1, 2), QStringLiteral("240.50"));
+        QCOMPARE(shown(2, 2), QStringLiteral("1,980.00"));
+        QTest::mouseClick(main->SpBtnDecimals, Qt::LeftButton);
+        QCOMPARE(shown(1, 2), QStringLiteral("241"));
+        // Editing starts from the stored value.
+        QCOMPARE(main->DataSource1->index(1, 2).data(Qt::EditRole).toString(), QStringLiteral("240.5"));
+
+        QTimer::singleShot(0, formats.get(), [this] {
+            formats->Edit[3]->setText(QStringLiteral(" "));
+            formats->CheckBox[3]->setChecked(true);
+            formats->Edit[5]->setText(QStringLiteral("3"));
+            for (const char *caption : {"書込", "Exit"}) {
+                for (QPushButton *button : formats->findChildren<QPushButton *>()) {
+                    if (button->text() == QString::fromUtf8(caption))
+                        button->click();
+                }
+            }
+        });
+        main->SpeedButton1Click();
+        QCOMPARE(shown(2, 2), QStringLiteral("1 980.000"));
+        QCOMPARE(shown(3, 2), QStringLiteral("98.250"));
+        FormatSettings = Zu_DefaultFormatSettings();
+    }
+
+    void lastShowsProgress()
+    {
+        openTable(QStringLiteral("大量"));
+        const QStringList seen = guidanceDuring(*main, [&] {
+            QTest::mouseClick(main->DBNavigator1->button(TDBNavigator::nbLast), Qt::LeftButton);
+        });
+        QVERIFY2(!seen.filter(QStringLiteral("全件読込中: ")).isEmpty(), qPrintable(seen.join(QLatin1Char('|'))));
+        QCOMPARE(main->StatusBar1->PanelText(0), QStringLiteral("全件読込完了: 10000件"));
+        QCOMPARE(main->DataSource1->currentRow(), 9999);
+    }
+
+    void wrongStatementKeepsTheWindowAndSaysWhy()
+    {
+        QString text;
+        bool windowInView = false;
+        answerBoxes([&] { openQuery(QStringLiteral("select * from")); }, [&](QMessageBox *box) {
+            text = box->text();
+            windowInView = main->isVisible() && !main->Timer1.isActive();
+            box->done(0);
+        });
+        QVERIFY(windowInView);
+        QVERIFY2(text.startsWith(QStringLiteral("*E:SQL文を実行できませんでした。")), qPrintable(text));
+        QVERIFY(text.contains(QStringLiteral("incomplete input")));
+        QVERIFY(text.contains(QStringLiteral("select * from")));
+        QCOMPARE(main->StatusBar1->PanelText(1), QStringLiteral("*E:SQL文を実行できませんでした。"));
+        QVERIFY(main->isVisible());
+    }
+
+    void executedStatementReportsRowsAffected()
+    {
+        memo->RichEdit1->setPlainText(QStringLiteral("UPDATE 作業メモ SET 内容 = 'x' WHERE 日付 = '2024-06-01'"));
+        QTimer::singleShot(0, memo.get(), [this] { memo->BitBtnSelectClick(); });
+        main->SpeedButtonExecClick();
+        QCOMPARE(main->StatusBar1->PanelText(0), QStringLiteral("SQL実行完了: 2件の行が処理されました"));
+    }
+
+    void environmentWriteConfirms()
+    {
+        main->SpeedButtonEnvWriteClick();
+        QCOMPARE(main->StatusBar1->PanelText(0), QStringLiteral("環境書込完了"));
+    }
+
+    // Last: closing the window ends the event loops of the test program, so only the last row closes it.
+    void closingWithAnEditedRow_data()
+    {
+        QTest::addColumn<QString>("answer");
+        QTest::addColumn<bool>("closed");
+        QTest::addColumn<QString>("stored");
+        QTest::newRow("stay") << "キャンセル" << false << "ボールペン 黒";
+        QTest::newRow("discard") << "破棄" << true << "ボールペン 黒";
+        QTest::newRow("post") << "書込" << true << "赤ペン";
+    }
+    void closingWithAnEditedRow()
+    {
+        QFETCH(QString, answer);
+        QFETCH(bool, closed);
+        openTable(QStringLiteral("商品"));
+        QVERIFY(main->DataSource1->setData(main->DataSource1->index(0, 1), QStringLiteral("赤ペン")));
+        QStringList asked;
+        bool mayClose = false;
+        answerBoxes(
+            [&] {
+                // F9 itself for the last row; before, the question that it asks.
+                if (QTest::currentDataTag() == QLatin1String("post"))
+                    QTest::keyClick(main->DBGrid1, Qt::Key_F9);
+                else
+                    mayClose = main->SettlePendingRow();
+            },
+            [&](QMessageBox *box) {
+                asked << box->text();
+                for (QAbstractButton *button : box->buttons()) {
+                    if (button->text() == answer)
+                        button->click();
+                }
+            });
+        QCOMPARE(asked, QStringList{QStringLiteral("編集中の行があります。書き込んでから終了しますか?")});
+        QCOMPARE(mayClose || !main->isVisible(), closed);
+        QCOMPARE(main->ADOTable1->state() == DbDataset::dsEdit, !closed);
+        QTEST(readBack(QStringLiteral("SELECT 商品名 FROM 商品 WHERE 商品コード = 'A-001'")), "stored");
+        main->DataSource1->cancel();
+    }
+
+    void cleanupTestCase()
+    {
+        main->DBClose();
+        DMInput->ADOConnection1.close();
+        formats.reset();
+        memo.reset();
+        main.reset();
+        dm.reset();
+    }
+};
+
+QTEST_MAIN(TestFeedback)
+#include "test_feedback.moc"
