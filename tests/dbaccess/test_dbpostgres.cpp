@@ -350,7 +350,7 @@ private slots:
     // with extra_float_digits = 0 both floats read "0.3" and the first would find the other's row.
     void sessionSettingsArePinned()
     {
-        m_conn.execute(QStringLiteral("ALTER DATABASE %1 SET extra_float_digits = 0; ALTER DATABASE %1 SET DateStyle = 'SQL, DMY';"
+        m_conn.executeScript(QStringLiteral("ALTER DATABASE %1 SET extra_float_digits = 0; ALTER DATABASE %1 SET DateStyle = 'SQL, DMY';"
                                       "ALTER DATABASE %1 SET IntervalStyle = 'sql_standard'").arg(kDb));
         DbConnection conn;
         conn.setConnectionString(dbtest::pgAdoString(kDb));

@@ -326,7 +326,7 @@ private slots:
         t->field(t->fieldCount() - 1).setAsString(QStringLiteral("new"));
         t->post();
         QCOMPARE(scalar(check), expected);
-        m_conn.execute(QStringLiteral("UPDATE loose SET b = 'q' WHERE rowid = 2; UPDATE loose SET b = 's' WHERE rowid = 3"));
+        m_conn.executeScript(QStringLiteral("UPDATE loose SET b = 'q' WHERE rowid = 2; UPDATE loose SET b = 's' WHERE rowid = 3"));
     }
 
     // A WITHOUT ROWID table goes by its key, a view opens without a rowid.

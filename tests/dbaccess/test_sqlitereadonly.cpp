@@ -56,7 +56,7 @@ private slots:
             DbConnection create;
             create.setConnectionString(ado + QStringLiteral(";FailIfMissing=False"));
             create.open();
-            create.execute(QStringLiteral("CREATE TABLE \"Mixed Case\"(id INTEGER PRIMARY KEY, \"Name; x\" TEXT);"
+            create.executeScript(QStringLiteral("CREATE TABLE \"Mixed Case\"(id INTEGER PRIMARY KEY, \"Name; x\" TEXT);"
                                           "INSERT INTO \"Mixed Case\" VALUES(1, '社員');"
                                           "PRAGMA journal_mode=") + journal);
         }

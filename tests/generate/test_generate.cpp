@@ -520,6 +520,7 @@ private slots:
         openQueryWithF4(sql);
         QVERIFY(main->ADOQuery1->active());
         main->CheckBoxQuery->setChecked(false);
+        main->StatusBar1->SetPanelText(0, QString()); // the connect's own completion line
         const QString name = QStringLiteral("query_%1.sql").arg(QTest::currentDataTag()).replace(QLatin1Char(' '), QLatin1Char('_'));
         const QString file = generate(text ? main->BitBtnMkcsv : main->BitBtnMkSql, name);
         QCOMPARE(errorLine(), error);
