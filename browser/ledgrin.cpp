@@ -27,6 +27,7 @@
 #include <QScopeGuard>
 #include <QStandardPaths>
 #include <QTemporaryFile>
+#include <cstdlib>
 
 TFormMain *FormMain = nullptr;
 QString GComWrkPATH;
@@ -290,6 +291,11 @@ void TFormMain::FormShow()
     SpBtn2Active->hide();
     bool connected = false;
     if (!ChosenConnectString().isEmpty()) {
+        if (!ComSwtTInputD) {
+            // Without its data module the program cannot work at all.
+            QMessageBox::critical(nullptr, QString(), QStringLiteral("*E:DB ConnectForm未作成\r\nProject設定を確認して下さい"));
+            std::exit(1);
+        }
         const TConnecting connecting(this);
         connected = DMInput->VemraDBConnect(ChosenConnectString());
     }

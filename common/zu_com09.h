@@ -6,6 +6,7 @@
 #include "common/zu_textlines.h"
 #include "common/zu_msg.h"
 #include "common/zu_msgbox.h"
+#include "common/zu_report.h"
 #include "common/zu_statusbar.h"
 #include "common/zu_window.h"
 #include "common/zu_strings.h"

@@ -1,11 +1,11 @@
 #include "common/zu_ini.h"
+#include "common/zu_report.h"
 #include "common/zu_textlines.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QLockFile>
-#include <QMessageBox>
 #include <QSaveFile>
 #include <QStringList>
 #include <cerrno>
@@ -81,8 +81,7 @@ bool probeWritable(const QString &iniPath)
     QFileInfo info(iniPath);
     QString probe = info.dir().filePath(info.completeBaseName() + QStringLiteral(".tmp"));
     if (!QFileInfo::exists(probe) && !QDir().mkpath(info.absolutePath())) {
-        QMessageBox::warning(nullptr, QString(),
-                             QStringLiteral("指定されたファイルにアクセスできません(") + probe + QStringLiteral(")"));
+        Zu_Report(mtWarning, QStringLiteral("指定されたファイルにアクセスできません(") + probe + QStringLiteral(")"), mbOK);
         return false;
     }
     QFile file(probe);

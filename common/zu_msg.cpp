@@ -1,7 +1,6 @@
 #include "common/zu_msg.h"
 #include "common/zu_statusbar.h"
 
-#include <QAbstractButton>
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
@@ -44,7 +43,7 @@ void Zu_ErrMsg(const QString &ArgMsg, QObject *ArgCompo, std::uint8_t ArgPM)
     if (ArgPM == 1)
         QCoreApplication::processEvents();
     if (GVemraComWrk_Error_Msg_Dsp != 0 && !ArgMsg.isEmpty())
-        QMessageBox::information(QApplication::activeWindow(), QApplication::applicationName(), ArgMsg);
+        Zu_Report(mtInformation, ArgMsg, mbOK);
 }
 
 void Zu_GuidMsg(const QString &ArgMsg, QObject *ArgCompo)
@@ -72,34 +71,10 @@ void Zu_GuidMsgHint(QObject *ArgObject, QObject *ArgCompo)
 std::uint16_t Zu_MsgDlg(QWidget *, const QString &ArgMsg, int ArgType, unsigned ArgButtons, int)
 {
     Zu_ErrBeep();
-    static const QMessageBox::Icon icons[] = {QMessageBox::Warning, QMessageBox::Critical,
-                                              QMessageBox::Information, QMessageBox::Question,
-                                              QMessageBox::NoIcon};
-    struct ButtonMap { unsigned bit; QMessageBox::StandardButton button; std::uint16_t result; };
-    static const ButtonMap buttons[] = {
-        {mbYes, QMessageBox::Yes, mrYes},           {mbNo, QMessageBox::No, mrNo},
-        {mbOK, QMessageBox::Ok, mrOk},              {mbCancel, QMessageBox::Cancel, mrCancel},
-        {mbAbort, QMessageBox::Abort, mrAbort},     {mbRetry, QMessageBox::Retry, mrRetry},
-        {mbIgnore, QMessageBox::Ignore, mrIgnore},  {mbAll, QMessageBox::YesToAll, mrAll},
-        {mbNoToAll, QMessageBox::NoToAll, mrNoToAll}, {mbYesToAll, QMessageBox::YesToAll, mrYesToAll},
-        {mbHelp, QMessageBox::Help, mrNone},        {mbClose, QMessageBox::Close, mrClose},
-    };
-    const QMessageBox::Icon icon = ArgType >= 0 && ArgType <= 4 ? icons[ArgType] : QMessageBox::NoIcon;
-    QMessageBox box(icon,
-                    QApplication::applicationName(), ArgMsg, QMessageBox::NoButton,
-                    QApplication::activeWindow());
-    for (const ButtonMap &b : buttons) {
-        // "All" has no standard button of its own; it shares the look of "Yes to all".
-        if ((ArgButtons & b.bit) && !(b.bit == mbAll && (ArgButtons & mbYesToAll)))
-            box.addButton(b.button)->setProperty("ModalResult", b.result);
-    }
-    box.exec();
-    QAbstractButton *clicked = box.clickedButton();
-    return clicked ? static_cast<std::uint16_t>(clicked->property("ModalResult").toUInt()) : std::uint16_t(mrNone);
+    return Zu_Report(ArgType, ArgMsg, ArgButtons);
 }
 
 void Zu_InfoBox(const QString &ArgMsg)
 {
-    QMessageBox::information(QApplication::activeWindow(), QApplication::applicationName(), ArgMsg,
-                             QMessageBox::Yes);
+    Zu_Report(mtInformation, ArgMsg, mbYes);
 }

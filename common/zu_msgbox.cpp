@@ -1,10 +1,7 @@
 #include "common/zu_msgbox.h"
-
-#include <QApplication>
-#include <QMessageBox>
+#include "common/zu_report.h"
 
 void Zu_MsgBoxOK(const QString &ArgMsg)
 {
-    QMessageBox::information(QApplication::activeWindow(), QApplication::applicationName(), ArgMsg,
-                             QMessageBox::Ok);
+    Zu_Report(mtInformation, ArgMsg, mbOK);
 }

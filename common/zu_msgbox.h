@@ -1,5 +1,6 @@
 #pragma once
-// The modal box with one OK button through which the file and cell routines report their failures.
+// The report with one OK button (a box in the program) through which the file and cell routines tell
+// their failures.
 #include <QString>
 
 void Zu_MsgBoxOK(const QString &ArgMsg);

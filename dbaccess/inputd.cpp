@@ -3,8 +3,6 @@
 #include "dbaccess/connsecret.h"
 
 #include <QCoreApplication>
-#include <QMessageBox>
-#include <cstdlib>
 
 TDMInput *DMInput = nullptr;
 bool ComSwtTInputD = false;
@@ -92,10 +90,8 @@ bool TDMInput::ConnectOne(DbConnection &ArgConnection, bool &ArgFlag, const QStr
 bool TDMInput::VemraDBConnect(const QString &ArgStr)
 {
     DMInputTrace(QStringLiteral("*I:VemraDBConnect"));
-    if (!ComSwtTInputD) {
-        QMessageBox::critical(nullptr, QString(), QStringLiteral("*E:DB ConnectForm未作成\r\nProject設定を確認して下さい"));
-        std::exit(1);
-    }
+    if (!ComSwtTInputD)
+        return false;
     if (!ConnectOne(ADOConnection1, GVemraComWrkDBConnect1, ArgStr, QStringLiteral("1"), false))
         return false;
     // The second connection opens only from a stored string, and none is stored.

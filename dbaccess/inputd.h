@@ -11,7 +11,8 @@ public:
     explicit TDMInput(QObject *parent = nullptr);
     ~TDMInput() override;
 
-    // False when opening connection 1 failed; the failure itself is not reported here.
+    // False when opening connection 1 failed, or when the data module is not set up (the caller checks
+    // ComSwtTInputD first and tells the user); the failure itself is not reported here.
     bool VemraDBConnect(const QString &ArgStr);
     // No default string is stored for either main connection: always empty.
     QString GetConnectString(const QString &ArgNo);

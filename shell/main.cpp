@@ -1,10 +1,9 @@
+#include "shell/ledgrinapp.h"
 #include "shell/ledgrinp.h"
-
-#include <QApplication>
 
 int main(int argc, char *argv[])
 {
-    QApplication app(argc, argv);
+    TLedgrinApp app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Ledgrin"));
     LoadQtTranslations();
     return LedgrinRun();

@@ -2,7 +2,7 @@
 #include "common/zu_henkanj.h"
 #include "common/zu_quote.h"
 #include "common/zu_strings.h"
-#include "messageboxcatcher.h"
+#include "reportrecorder.h"
 
 #include <QPlainTextEdit>
 #include <QSet>
@@ -273,9 +273,9 @@ void TestStrings::excelRetuID()
     QFETCH(int, row);
     QFETCH(QString, expected);
     QFETCH(QString, message);
-    MessageBoxCatcher boxes;
+    ReportRecorder reported;
     QCOMPARE(Zu_ExcelRetuID(column, row), expected);
-    QCOMPARE(boxes.texts, message.isEmpty() ? QStringList() : QStringList{message});
+    QCOMPARE(reported.texts(), message.isEmpty() ? QStringList() : QStringList{message});
 }
 
 void TestStrings::funcDelmiSet()
@@ -294,7 +294,7 @@ void TestStrings::files()
     QFile file(a);
     QVERIFY(file.open(QIODevice::WriteOnly));
     file.close();
-    MessageBoxCatcher boxes;
+    ReportRecorder reported;
 
     QVERIFY(Zu_FileRename(a, b));
     QVERIFY(!QFile::exists(a) && QFile::exists(b));
@@ -306,9 +306,9 @@ void TestStrings::files()
     QVERIFY(Zu_DosFDel(b));
     QVERIFY(!QFile::exists(b));
     QVERIFY(Zu_DosFDel(b));                 // already gone
-    QVERIFY(boxes.texts.isEmpty());
+    QVERIFY(reported.texts().isEmpty());
     QVERIFY(!Zu_DosFDel(dir.path()));
-    QCOMPARE(boxes.texts, QStringList{dir.path() + "が削除できません"});
+    QCOMPARE(reported.texts(), QStringList{dir.path() + "が削除できません"});
 }
 
 void TestStrings::memoInsStr()

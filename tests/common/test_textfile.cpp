@@ -2,7 +2,7 @@
 #include "common/zu_codepage.h"
 #include "common/zu_encodedetect.h"
 #include "common/zu_textfile.h"
-#include "messageboxcatcher.h"
+#include "reportrecorder.h"
 
 #include <QBuffer>
 #include <QTemporaryDir>
@@ -218,13 +218,13 @@ void TestTextFile::lineBreaks()
 
 void TestTextFile::openFailures()
 {
-    MessageBoxCatcher boxes;
+    ReportRecorder reported;
     TFS_Inf fs;
     fs.FNm = write("empty.txt", QByteArray());
     QCOMPARE(Zu_FTOpen(fs), -1);
     QCOMPARE(fs.Status, -3);
     QVERIFY(!fs.TFS);
-    QVERIFY(boxes.texts.isEmpty());
+    QVERIFY(reported.texts().isEmpty());
 
     fs.FNm = dir_.filePath("missing.txt");
     QCOMPARE(Zu_FTOpen(fs), -1);
@@ -234,9 +234,9 @@ void TestTextFile::openFailures()
     const QString relative = "no-such-dir/missing.txt";
     fs.FNm = relative;
     QCOMPARE(Zu_FTOpen(fs), -1);
-    QCOMPARE(boxes.texts.size(), 3);
-    QCOMPARE(boxes.texts[0], "*E:ファイルが存在しません。(Zu_FTOpen:" + dir_.filePath("missing.txt") + ")");
-    QCOMPARE(boxes.texts[2], "*E:ファイルが存在しません。(Zu_FTOpen:" + QDir::current().absoluteFilePath(relative) + ")");
+    QCOMPARE(reported.texts().size(), 3);
+    QCOMPARE(reported.texts()[0], "*E:ファイルが存在しません。(Zu_FTOpen:" + dir_.filePath("missing.txt") + ")");
+    QCOMPARE(reported.texts()[2], "*E:ファイルが存在しません。(Zu_FTOpen:" + QDir::current().absoluteFilePath(relative) + ")");
 }
 
 void TestTextFile::fixedLength()
@@ -256,7 +256,7 @@ void TestTextFile::fixedLength()
 
 void TestTextFile::write()
 {
-    MessageBoxCatcher boxes;
+    ReportRecorder reported;
     const QString path = dir_.filePath("new1/new2/out.sql");
     TFS_Inf fs;
     fs.FNm = path;
@@ -282,26 +282,26 @@ void TestTextFile::write()
     QCOMPARE(more.SZ, 11);
     QVERIFY(Zu_FTWClose(more));
     QCOMPARE(readBytes(path), CodePage932Encode("行1\r\n") + QString("行2\r\n").toUtf8());
-    QVERIFY(boxes.texts.isEmpty());
+    QVERIFY(reported.texts().isEmpty());
 
     // A file where a folder must be.
     TFS_Inf blocked;
     blocked.FNm = path + "/below/x.txt";
     QVERIFY(!Zu_FTAOpen(blocked));
     QCOMPARE(blocked.Status, -1);
-    QCOMPARE(boxes.texts, QStringList{"指定されたファイルにアクセスできません(" + blocked.FNm + ")"});
+    QCOMPARE(reported.texts(), QStringList{"指定されたファイルにアクセスできません(" + blocked.FNm + ")"});
 }
 
 void TestTextFile::writeLimits()
 {
-    MessageBoxCatcher boxes;
+    ReportRecorder reported;
     TFS_Inf fs;
     fs.Buf = "x";
     QVERIFY(!Zu_FTWrite(fs, 1));
-    QVERIFY(boxes.texts.isEmpty());
+    QVERIFY(reported.texts().isEmpty());
     QVERIFY(!Zu_FTWrite(fs, 0));
     QCOMPARE(fs.Status, -1);
-    QCOMPARE(boxes.texts, QStringList{"*E:Zu_FTWrite:No Open"});
+    QCOMPARE(reported.texts(), QStringList{"*E:Zu_FTWrite:No Open"});
 
     fs.FNm = dir_.filePath("limit.txt");
     QVERIFY(Zu_FTAOpen(fs));
@@ -310,9 +310,9 @@ void TestTextFile::writeLimits()
     fs.Buf += "a";
     QVERIFY(!Zu_FTWrite(fs, 1));
     QCOMPARE(fs.Status, -1);
-    QCOMPARE(boxes.texts.size(), 1);
+    QCOMPARE(reported.texts().size(), 1);
     QVERIFY(!Zu_FTWrite(fs, 0));
-    QCOMPARE(boxes.texts.last(), QString("*E:最大レコード長を超えました(Zu_FTWrite) 2048"));
+    QCOMPARE(reported.texts().last(), QString("*E:最大レコード長を超えました(Zu_FTWrite) 2048"));
     QCOMPARE(fs.SZ, 2048);
     QVERIFY(Zu_FTWClose(fs));
     QCOMPARE(QFileInfo(fs.FNm).size(), 2048);

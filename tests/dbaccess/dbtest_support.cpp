@@ -1,8 +1,10 @@
 #include "dbtest_support.h"
+#include "tests/common/reportrecorder.h"
 
 #include <QApplication>
 #include <QFile>
 #include <QMessageBox>
+#include <QScopeGuard>
 #include <QTimer>
 #include <QtTest>
 #include <libpq-fe.h>
@@ -63,9 +65,20 @@ void registerOdbcDrivers(const QTemporaryDir &dir)
     qputenv("ODBCINSTINI", "odbcinst.ini");
 }
 
+QStringList reported(const std::function<void()> &f)
+{
+    const ReportRecorder recorder;
+    f();
+    return recorder.texts();
+}
+
 QStringList catchMessageBoxes(const std::function<void()> &f)
 {
     QStringList texts;
+    const auto restore = qScopeGuard([previous = Zu_SetReportHook([&](const TZuReport &report) {
+        texts << report.Text;
+        return std::uint16_t(mrOk);
+    })] { Zu_SetReportHook(previous); });
     QTimer timer;
     timer.setInterval(10);
     QObject::connect(&timer, &QTimer::timeout, [&] {

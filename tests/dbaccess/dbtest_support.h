@@ -1,7 +1,7 @@
 #pragma once
 // What the data-access tests share: the throwaway PostgreSQL server's connection string, a
-// database of each test program's own, ODBC drivers registered in a temporary odbcinst.ini, and a
-// catcher for the query runner's message boxes.
+// database of each test program's own, ODBC drivers registered in a temporary odbcinst.ini, and what
+// the query runner and the windows show while a step runs.
 #include "dbaccess/db_connection.h"
 
 #include <QString>
@@ -24,7 +24,10 @@ void pgDropDatabase(const QString &database);
 // odbcinst.ini under dir; must run before the first ODBC call of the process.
 void registerOdbcDrivers(const QTemporaryDir &dir);
 
-// Texts of the message boxes shown while running f (each box is closed at once).
+// Texts reported through the report hook while running f, each answered with OK.
+QStringList reported(const std::function<void()> &f);
+// As reported(), together with the texts of the windows' own message boxes (each closed at once), in
+// the order they came.
 QStringList catchMessageBoxes(const std::function<void()> &f);
 
 } // namespace dbtest

@@ -85,7 +85,7 @@ private slots:
         DbDataset q;
         q.setConnection(&m_sqlite);
         bool result = true;
-        const QStringList shown = dbtest::catchMessageBoxes([&] {
+        const QStringList shown = dbtest::reported([&] {
             const QString sql = QStringLiteral("SELEC 1");
             result = routine == 0 ? Zu_QueryOpenADO(q, sql)
                    : routine == 1 ? Zu_QueryExecADO(q, sql)
@@ -149,7 +149,7 @@ private slots:
         DbDataset q;
         q.setConnection(&m_sqlite);
         bool result = true;
-        const QStringList shown = dbtest::catchMessageBoxes(
+        const QStringList shown = dbtest::reported(
             [&] { result = Zu_QueryOpenADO2A(q, QStringLiteral("DELETE FROM t WHERE id = :ID"), QStringLiteral("IDX:INT")); });
         QVERIFY(!result);
         QCOMPARE(shown.size(), 1);
@@ -221,7 +221,7 @@ private slots:
         m_oracle->failures.insert(sql, QStringLiteral("ORA-00001: unique constraint violated"));
         QVERIFY(Zu_QueryOpenADO2A(q, QStringLiteral("INSERT INTO DUP VALUES (:K)"), QStringLiteral("K:INT")));
         bool result = true;
-        const QStringList shown = dbtest::catchMessageBoxes(
+        const QStringList shown = dbtest::reported(
             [&] { result = Zu_QueryExecAdo2(q, {QStringLiteral("K")}, {QStringLiteral("1")}, option); });
         m_oracle->failures.remove(sql);
         QVERIFY(!result);

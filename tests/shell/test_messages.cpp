@@ -1,5 +1,7 @@
 // Guidance and error texts into labels and status-bar panels, and the answers of the message dialog.
 #include "common/zu_com09.h"
+#include "shell/reportbox.h"
+#include "tests/common/reportrecorder.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -39,6 +41,12 @@ class TestMessages : public QObject {
     Q_OBJECT
 
 private slots:
+    void initTestCase()
+    {
+        // The program's hook: the dialog tests answer real boxes.
+        Zu_SetReportHook(ShowReportBox);
+    }
+
     void errorAndGuidanceGoToTheirPanels()
     {
         QWidget window;
@@ -94,13 +102,26 @@ private slots:
     void errorBoxOnlyWhileSwitchedOnAndTextGiven()
     {
         QLabel label;
+        const ReportRecorder reported;
+        Zu_ErrMsg(QStringLiteral("*E:not boxed"), &label, 1);
         GVemraComWrk_Error_Msg_Dsp = 1;
-        // An empty text only clears: no box appears (a box would block this call).
+        // An empty text only clears: no box.
         Zu_ErrMsg(QString(), &label, 1);
-        answerNextBox(QStringLiteral("OK"));
         Zu_ErrMsg(QStringLiteral("*E:boxed"), &label, 1);
         GVemraComWrk_Error_Msg_Dsp = 0;
         QCOMPARE(label.text(), QStringLiteral("*E:boxed"));
+        QCOMPARE(reported.texts(), QStringList{QStringLiteral("*E:boxed")});
+        QCOMPARE(reported.reports[0].Kind, int(mtInformation));
+        QCOMPARE(reported.reports[0].Buttons, unsigned(mbOK));
+    }
+
+    void dialogHandsItsKindAndButtonsToTheHook()
+    {
+        const ReportRecorder reported(mrNo);
+        QCOMPARE(int(Zu_MsgDlg(nullptr, QStringLiteral("続行しますか"), mtConfirmation, mbYes | mbNo, 0)), int(mrNo));
+        QCOMPARE(reported.texts(), QStringList{QStringLiteral("続行しますか")});
+        QCOMPARE(reported.reports[0].Kind, int(mtConfirmation));
+        QCOMPARE(reported.reports[0].Buttons, unsigned(mbYes | mbNo));
     }
 
     void dialogReturnsTheModalResult_data()

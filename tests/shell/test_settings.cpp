@@ -7,7 +7,7 @@
 #include "controls/kcombobox.h"
 #include "dbaccess/connsecret.h"
 #include "tests/common/filefaults.h"
-#include "tests/common/messageboxcatcher.h"
+#include "tests/common/reportrecorder.h"
 #include "workbench/fmemo.h"
 #include "../dbaccess/dbtest_support.h"
 
@@ -179,7 +179,7 @@ private slots:
 
         // Written at closing, the reason comes in a box: the error line goes with the window.
         QVERIFY(Zu_PutIni(ini, QStringLiteral("ALL"), QStringLiteral("DEBUG"), QStringLiteral("YES")));
-        const QStringList boxes = dbtest::catchMessageBoxes([&] { main.ConnectStrReadWrite(QStringLiteral("CLOSE"), QString()); });
+        const QStringList boxes = dbtest::reported([&] { main.ConnectStrReadWrite(QStringLiteral("CLOSE"), QString()); });
         QCOMPARE(boxes.size(), 1);
         QVERIFY(boxes[0].contains(key));
     }
@@ -360,10 +360,10 @@ private slots:
 
         // The workbench's closing tries every page and tells the first that failed.
         GComWrkZuEnv = 1;
-        MessageBoxCatcher boxes;
+        ReportRecorder reported;
         memo.done(0);
         GComWrkZuEnv = 0;
-        QCOMPARE(boxes.texts, QStringList{told});
+        QCOMPARE(reported.texts(), QStringList{told});
         QVERIFY(QFile::exists(MemoPageFile(1)));
         QVERIFY(QFile::exists(MemoPageFile(11)));
     }

@@ -1,7 +1,7 @@
 #include "browser/ledgrin.h"
 #include "common/zu_com09.h"
 #include "controls/numedit.h"
-#include "tests/common/messageboxcatcher.h"
+#include "tests/common/reportrecorder.h"
 #include "workbench/fmemo.h"
 #include "workbench/memofind.h"
 
@@ -192,7 +192,7 @@ private slots:
 
     void findSelectsTheHit()
     {
-        MessageBoxCatcher boxes;
+        ReportRecorder reported;
         memo->show();
         memo->RichEdit1->setPlainText(QStringLiteral("select *\r\nfrom a\nWHERE x IN (SELECT y FROM b)").replace(QStringLiteral("\r\n"), QStringLiteral("\n")));
         memo->findChild<QAction *>(QStringLiteral("Find1"))->trigger();
@@ -208,7 +208,7 @@ private slots:
         QCOMPARE(memo->RichEdit1->textCursor().selectedText(), QStringLiteral("FROM"));
         QCOMPARE(memo->RichEdit1->textCursor().selectionStart(), 37);
         QTest::keyClick(memo->RichEdit1, Qt::Key_F3);
-        QTRY_COMPARE(boxes.texts, QStringList{QStringLiteral("見つかりません(FROM)")});
+        QCOMPARE(reported.texts(), QStringList{QStringLiteral("見つかりません(FROM)")});
 
         // With match case only the exact spelling counts; a new search starts at the top again.
         dialog->findChild<QCheckBox *>(QStringLiteral("MatchCase"))->setChecked(true);
