@@ -10,7 +10,7 @@
 #include "dbaccess/db_dataset.h"
 #include "dbaccess/demodb.h"
 #include "dbaccess/inputd.h"
-#include "shell/inputa.h"
+#include "browser/inputa.h"
 #include "workbench/fmemo.h"
 #include "workbench/memofind.h"
 

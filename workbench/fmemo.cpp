@@ -3,7 +3,7 @@
 #include "common/zu_com09.h"
 #include "controls/kcombobox.h"
 #include "controls/numedit.h"
-#include "dbaccess/kihontouroku.h"
+#include "workbench/kihontouroku.h"
 #include "workbench/memofind.h"
 #include "workbench/memotext.h"
 
