@@ -10,7 +10,7 @@
 #include "dbaccess/db_dataset.h"
 #include "dbaccess/demodb.h"
 #include "dbaccess/inputd.h"
-#include "shell/inputa.h"
+#include "browser/inputa.h"
 #include "workbench/fmemo.h"
 #include "workbench/memofind.h"
 
@@ -25,16 +25,9 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScopeGuard>
-#include <QStandardPaths>
-#include <QTemporaryFile>
 #include <cstdlib>
 
 TFormMain *FormMain = nullptr;
-QString GComWrkPATH;
-QString GComWrkUserName;
-QString GComWrkDBType;
-std::uint8_t GComWrkZuEnv = 0;
-QString GComWrkZuApTitle;
 bool ComSwtColWidth = false;
 std::array<int, 1025> ComWrkColW{};
 
@@ -53,47 +46,6 @@ bool isInputEvent(const QEvent *event)
 }
 
 } // namespace
-
-QString ProgramIniFile()
-{
-    return GComWrkPATH + QLatin1Char('/') + QFileInfo(QCoreApplication::applicationFilePath()).completeBaseName()
-        + QStringLiteral(".ini");
-}
-
-QString EnvIniFile()
-{
-    return GComWrkPATH + QStringLiteral("/ENV/ENV.ini");
-}
-
-QString WorkFolderFor(const QString &ArgProgDir)
-{
-    QTemporaryFile probe(ArgProgDir + QStringLiteral("/.ledgrin-XXXXXX"));
-    if (probe.open())
-        return QDir::cleanPath(ArgProgDir);
-    const QString data = QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation);
-    return QDir::cleanPath(data + QStringLiteral("/ledgrin"));
-}
-
-QString UserIDOf(const QString &ArgConnect)
-{
-    const QString upper = Zu_Upper(ArgConnect);
-    int idx = 0;
-    for (;;) {
-        const QString item = Zu_ItemCut(upper, idx, QLatin1Char(';'));
-        if (item.isEmpty())
-            return QString();
-        if (item.contains(QStringLiteral("USER ID="))) {
-            QString user = Zu_CutSpaceAll(item.mid(item.indexOf(QStringLiteral("USER ID=")) + 8));
-            // The user names files and sections: it must never lead out of the ENV folder.
-            for (QChar &c : user) {
-                if (c == QLatin1Char('/') || c == QLatin1Char('\\') || c == QLatin1Char('[')
-                    || c == QLatin1Char(']'))
-                    c = QLatin1Char('_');
-            }
-            return user;
-        }
-    }
-}
 
 TFormMain::TFormMain(QWidget *parent) : QMainWindow(parent)
 {

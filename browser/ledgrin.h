@@ -1,5 +1,7 @@
 #pragma once
 // The main window: the hub from which every other window is reached.
+#include "common/zu_workenv.h"
+
 #include <QMainWindow>
 #include <QTimer>
 #include <array>
@@ -283,29 +285,11 @@ private:
 };
 
 extern TFormMain *FormMain;
-// The work folder (the program's, or the per-user data folder when that is not writable).
-extern QString GComWrkPATH;
-// The current user from the chosen connection string.
-extern QString GComWrkUserName;
-// "ORACLE", "SQLSERVER", "POSTGRE", "ACCESS" or "SQLITE".
-extern QString GComWrkDBType;
-// 1 when "-ZU" keeps the environment per user.
-extern std::uint8_t GComWrkZuEnv;
-extern QString GComWrkZuApTitle;
 // Column widths carried from the statement page to the grid.
 extern bool ComSwtColWidth;
 extern std::array<int, 1025> ComWrkColW;
 
-// The program settings file (the connection list).
-QString ProgramIniFile();
-// The environment file.
-QString EnvIniFile();
-// The work folder for a program in `ArgProgDir`: that folder when writable, else the per-user data folder.
-QString WorkFolderFor(const QString &ArgProgDir);
 // The selector entry of a connection string: data source, user and the string in double quotes.
 QString GetDSUn(const QString &ArgString);
-// The user text of a connection string: "USER ID" upper-cased, blanks removed, path separators and
-// bracket characters replaced so it is safe in file and section names.
-QString UserIDOf(const QString &ArgConnect);
 // The database kind of a connection string ("POSTGRE", "SQLITE", "SQLSERVER", "ACCESS", "ORACLE").
 QString DBTypeOf(const QString &ArgConnect);

@@ -1,6 +1,7 @@
 // The table catalog: the table selector, its clipboard copy and the table-information hand-over.
 #include "browser/ledgrin.h"
 #include "browser/tablename.h"
+#include "catalog/tablelist.h"
 #include "common/zu_com09.h"
 #include "controls/commatext.h"
 #include "controls/editgrid.h"
@@ -17,22 +18,6 @@
 #include <QPushButton>
 
 namespace {
-
-// The catalog statements, by kind. Tables without a comment are listed too: the comment
-// conditions belong to the join.
-const QString CnsOracleTables = QStringLiteral("SELECT TABLE_NAME,COMMENTS  FROM USER_TAB_COMMENTS  ORDER BY TABLE_NAME");
-// A table that the search path does not find comes with its schema, so that it can be opened.
-const QString CnsPostgresTables = QStringLiteral(
-    "SELECT psut.relname AS TABLE_NAME, pd.description AS COMMENTS, CASE WHEN "
-    "pg_catalog.pg_table_is_visible(psut.relid) THEN NULL ELSE psut.schemaname END AS TABLE_SCHEMA "
-    "FROM pg_stat_user_tables psut "
-    "LEFT JOIN pg_description pd on psut.relid = pd.objoid AND pd.classoid = 'pg_class'::regclass "
-    "AND pd.objsubid = 0 ORDER BY psut.relname, psut.schemaname");
-const QString CnsSqlServerTables = QStringLiteral(
-    "SELECT CAST( TABLE_NAME AS NVARCHAR(128)) AS TABLE_NAME,CAST(TABLE_CATALOG AS VARCHAR(10)) AS CATALOG,"
-    "CAST('TABLE' AS VARCHAR(5)) AS TYPE FROM INFORMATION_SCHEMA.TABLES WHERE TABLE_TYPE = 'BASE TABLE' "
-    "UNION ALL SELECT CAST( TABLE_NAME AS NVARCHAR(128)) AS TABLE_NAME,CAST(TABLE_CATALOG AS VARCHAR(10)) AS CATALOG,"
-    "CAST('VIEW' AS VARCHAR(5)) AS TYPE FROM INFORMATION_SCHEMA.TABLES WHERE TABLE_TYPE = 'VIEW'");
 
 // The chosen connection string as a selector shows it.
 QString selectorText(const TKComboBox *combo)
@@ -53,21 +38,12 @@ bool TFormMain::GetTableNames(TKComboBox *ArgConnectCombo, TKComboBox *ArgTables
     ArgTablesCombo->clear();
     const QString text = selectorText(ArgConnectCombo);
     auto has = [&](const char *word) { return text.contains(QLatin1String(word), Qt::CaseInsensitive); };
-    QString sql;
-    QString secondField = QStringLiteral("COMMENTS");
-    if (has("MSDAORA") || has("OraOLEDB")) {
-        sql = CnsOracleTables;
-    } else if (has("Postgr")) {
-        sql = CnsPostgresTables;
-    } else if (has("SQLOLEDB")) {
-        sql = CnsSqlServerTables;
-        secondField = QStringLiteral("TYPE");
-    }
+    const TTableListStatement listing = TableListStatement(text);
 
-    if (!sql.isEmpty()) {
+    if (!listing.Sql.isEmpty()) {
         DbDataset query(DbDataset::Query);
         query.setConnection(ArgADOConnection);
-        if (!Zu_QueryOpenADO(query, sql)) {
+        if (!Zu_QueryOpenADO(query, listing.Sql)) {
             QMessageBox::information(this, QString(), QStringLiteral("表名抽出で原因不明のエラー発生"));
             return false;
         }
@@ -78,7 +54,7 @@ bool TFormMain::GetTableNames(TKComboBox *ArgConnectCombo, TKComboBox *ArgTables
                 continue;
             const QString schema = schemaField ? schemaField->asString() : QString();
             const QString listed = schema.isEmpty() ? name : schema + QLatin1Char('.') + name;
-            ArgTablesCombo->addItem(tableEntry(listed, query.fieldByName(secondField).asString()));
+            ArgTablesCombo->addItem(tableEntry(listed, query.fieldByName(listing.SecondField).asString()));
             if (!schema.isEmpty())
                 ArgTablesCombo->setItemData(ArgTablesCombo->count() - 1, schema, CnsTableSchemaRole);
         }

@@ -1,17 +1,21 @@
-# ledgrin_library(NAME [LIBS ...]): a static library of every source file in the current folder.
+# ledgrin_library(NAME [QT module] [LIBS ...]): a static library of every source file in the current
+# folder, on Qt Widgets unless another Qt module is named.
 function(ledgrin_library name)
-  cmake_parse_arguments(L "" "" "LIBS" ${ARGN})
+  cmake_parse_arguments(L "" "QT" "LIBS" ${ARGN})
+  if(NOT L_QT)
+    set(L_QT Widgets)
+  endif()
   file(GLOB sources CONFIGURE_DEPENDS
        ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp ${CMAKE_CURRENT_SOURCE_DIR}/*.qrc)
   if(sources)
     add_library(${name} STATIC ${sources})
     target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR})
-    target_link_libraries(${name} PUBLIC Qt6::Widgets ${L_LIBS})
+    target_link_libraries(${name} PUBLIC Qt6::${L_QT} ${L_LIBS})
   else()
     # A subsystem with nothing to compile yet still takes part in the links.
     add_library(${name} INTERFACE)
     target_include_directories(${name} INTERFACE ${PROJECT_SOURCE_DIR})
-    target_link_libraries(${name} INTERFACE Qt6::Widgets ${L_LIBS})
+    target_link_libraries(${name} INTERFACE Qt6::${L_QT} ${L_LIBS})
   endif()
 endfunction()
 

@@ -17,3 +17,4 @@
 #include "common/zu_dates.h"
 #include "common/zu_numbers.h"
 #include "common/zu_forms.h"
+#include "common/zu_workenv.h"

@@ -6,11 +6,8 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QLockFile>
-#include <QSaveFile>
 #include <QStringList>
-#include <cerrno>
 #include <functional>
-#include <unistd.h>
 
 namespace {
 
@@ -160,20 +157,4 @@ bool Zu_DelIni(const QString &ArgIniFileID, const QString &ArgItem1, const QStri
         lines.removeAt(place.keyLine);
         return true;
     });
-}
-
-bool Zu_WriteFileAtomic(const QString &ArgPath, const QByteArray &ArgBytes)
-{
-    QSaveFile file(ArgPath);
-    if (!file.open(QIODevice::WriteOnly))
-        return false;
-    // The commit renames even when buffered bytes could not reach the disk (a full disk left an empty
-    // file behind), so the write, the flush and the sync are each checked before it. A file system
-    // that has no sync (EINVAL) has nothing more to report.
-    if (file.write(ArgBytes) != ArgBytes.size() || !file.flush()
-        || (::fsync(file.handle()) != 0 && errno != EINVAL)) {
-        file.cancelWriting();
-        return false;
-    }
-    return file.commit();
 }

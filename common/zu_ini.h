@@ -12,6 +12,3 @@ bool Zu_PutIni(const QString &ArgIniFileID, const QString &ArgItem1, const QStri
                const QString &ArgItem);
 // Removes a key; true when the file no longer holds it.
 bool Zu_DelIni(const QString &ArgIniFileID, const QString &ArgItem1, const QString &ArgItem2);
-
-// Writes a whole file atomically: a temporary file, written and synced, renamed over the old one.
-bool Zu_WriteFileAtomic(const QString &ArgPath, const QByteArray &ArgBytes);

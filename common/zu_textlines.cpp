@@ -1,10 +1,12 @@
 #include "common/zu_textlines.h"
 #include "common/zu_codepage.h"
-#include "common/zu_ini.h"
 
 #include <QFile>
+#include <QSaveFile>
 #include <QStringDecoder>
 #include <QStringEncoder>
+#include <cerrno>
+#include <unistd.h>
 
 bool ReadTextLines(const QString &ArgPath, QStringList &ArgLines)
 {
@@ -54,4 +56,20 @@ bool WriteTextLines(const QString &ArgPath, const QStringList &ArgLines, const T
     QStringEncoder encoder(ArgEncoding.unicode.value_or(QStringConverter::Utf8),
                            ArgEncoding.mark ? QStringConverter::Flag::WriteBom : QStringConverter::Flag::Default);
     return Zu_WriteFileAtomic(ArgPath, encoder.encode(text));
+}
+
+bool Zu_WriteFileAtomic(const QString &ArgPath, const QByteArray &ArgBytes)
+{
+    QSaveFile file(ArgPath);
+    if (!file.open(QIODevice::WriteOnly))
+        return false;
+    // The commit renames even when buffered bytes could not reach the disk (a full disk left an empty
+    // file behind), so the write, the flush and the sync are each checked before it. A file system
+    // that has no sync (EINVAL) has nothing more to report.
+    if (file.write(ArgBytes) != ArgBytes.size() || !file.flush()
+        || (::fsync(file.handle()) != 0 && errno != EINVAL)) {
+        file.cancelWriting();
+        return false;
+    }
+    return file.commit();
 }

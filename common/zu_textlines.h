@@ -20,3 +20,5 @@ bool ReadTextLines(const QString &ArgPath, QStringList &ArgLines, TextFileEncodi
 // leaves the old file as it was. Code page 932 unless ArgEncoding names a Unicode form; text that the
 // code page cannot hold is written in UTF-8 rather than lost.
 bool WriteTextLines(const QString &ArgPath, const QStringList &ArgLines, const TextFileEncoding &ArgEncoding = {});
+// Writes a whole file atomically: a temporary file, written and synced, renamed over the old one.
+bool Zu_WriteFileAtomic(const QString &ArgPath, const QByteArray &ArgBytes);

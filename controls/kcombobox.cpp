@@ -2,7 +2,7 @@
 
 #include "controls/commatext.h"
 #include "controls/fieldfocus.h"
-#include "controls/numedit.h"
+#include "controls/combolink.h"
 
 #include <QAbstractItemView>
 #include <QFocusEvent>
@@ -255,8 +255,8 @@ QString TKComboBox::LinkedValue() const
         return edit->text();
     if (auto *label = qobject_cast<QLabel *>(FInputName))
         return label->text();
-    if (auto *numEdit = qobject_cast<TNumEdit *>(FInputName))
-        return numEdit->Text();
+    if (auto *field = dynamic_cast<const TComboLinkedField *>(FInputName.data()))
+        return field->LinkedText();
     return {};
 }
 
@@ -346,11 +346,8 @@ void TKComboBox::WriteLinked(const QString &ArgValue, bool ArgAsFirst)
     } else if (auto *label = qobject_cast<QLabel *>(FInputName)) {
         if (ArgAsFirst || label->text() != ArgValue)
             label->setText(ArgValue);
-    } else if (auto *numEdit = qobject_cast<TNumEdit *>(FInputName)) {
-        if (ArgAsFirst)
-            numEdit->SetVFirst(ArgValue, true);
-        else if (numEdit->Text() != ArgValue)
-            numEdit->SetVEnter(ArgValue);
+    } else if (auto *field = dynamic_cast<TComboLinkedField *>(FInputName.data())) {
+        field->SetLinkedText(ArgValue, ArgAsFirst);
     }
     if (FInputName)
         FInputName->update();

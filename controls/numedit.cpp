@@ -358,6 +358,14 @@ void TNumEdit::SetVFirst(qint64 ArgValue, bool)
     SetVFirst(QString::number(ArgValue), false);
 }
 
+void TNumEdit::SetLinkedText(const QString &ArgValue, bool ArgAsFirst)
+{
+    if (ArgAsFirst)
+        SetVFirst(ArgValue, true);
+    else if (Text() != ArgValue)
+        SetVEnter(ArgValue);
+}
+
 void TNumEdit::SetVEnter(const QString &ArgValue)
 {
     const QString previous = ValueFirst;

@@ -1,6 +1,8 @@
 #pragma once
 // The numeric edit: keeps a signed decimal number as a short raw text and draws it itself; digits are
 // only ever appended at the end, like a calculator, and a change counts once it is confirmed with Enter.
+#include "controls/combolink.h"
+
 #include <QBasicTimer>
 #include <QColor>
 #include <QPointer>
@@ -8,7 +10,7 @@
 
 class TKComboBox;
 
-class TNumEdit : public QWidget
+class TNumEdit : public QWidget, public TComboLinkedField
 {
     Q_OBJECT
     Q_PROPERTY(QString Text READ Text WRITE SetText)
@@ -57,6 +59,8 @@ public:
     QString RawValue() const { return FRaw; }
     // The value text: the raw value with leading zeros (ZeroFixed) or the zero shown or hidden.
     QString Text() const;
+    QString LinkedText() const override { return Text(); }
+    void SetLinkedText(const QString &ArgValue, bool ArgAsFirst) override;
     // Filters the given text into the raw value; no change event.
     void SetText(const QString &ArgText);
     // What the field shows between its marks.

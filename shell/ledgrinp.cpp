@@ -5,8 +5,8 @@
 #include "copycompare/checkdb.h"
 #include "copycompare/copydb.h"
 #include "dbaccess/inputd.h"
-#include "dbaccess/kihontouroku.h"
-#include "shell/inputa.h"
+#include "workbench/kihontouroku.h"
+#include "browser/inputa.h"
 #include "shell/prgexecscrv6.h"
 #include "tableinfo/tblinf.h"
 #include "workbench/fmemo.h"
@@ -34,11 +34,11 @@ struct Windows {
     std::unique_ptr<TFormCopyDB> formCopyDB;
 };
 
-template <typename T>
-void create(std::unique_ptr<T> &slot, const QString &step)
+template <typename T, typename... Args>
+void create(std::unique_ptr<T> &slot, const QString &step, Args... args)
 {
     WrkMsg = step;
-    slot = std::make_unique<T>();
+    slot = std::make_unique<T>(args...);
 }
 
 } // namespace
@@ -75,7 +75,7 @@ int LedgrinRun()
         create(w.formMain, QStringLiteral("FormMain 作成でエラー発生  MDAC(ADO) のバージョン確認せよ"));
         create(w.fmAbout, QStringLiteral("FMAbout 作成でエラー発生"));
         create(w.formDispFormat, QStringLiteral("FormDispFormat 作成でエラー発生"));
-        create(w.formMemo, QStringLiteral("FormMemo 作成でエラー発生"));
+        create(w.formMemo, QStringLiteral("FormMemo 作成でエラー発生"), nullptr, w.formMain.get());
         create(w.formTblInf, QStringLiteral("FormTblInf 作成でエラー発生"));
         create(w.formKihon, QStringLiteral("FormKihon 作成でエラー発生"));
         create(w.formCheckDB, QStringLiteral("FormCheckDB 作成でエラー発生"));

@@ -1,9 +1,8 @@
 #include "workbench/fmemo.h"
-#include "browser/ledgrin.h"
 #include "common/zu_com09.h"
 #include "controls/kcombobox.h"
 #include "controls/numedit.h"
-#include "dbaccess/kihontouroku.h"
+#include "workbench/kihontouroku.h"
 #include "workbench/memofind.h"
 #include "workbench/memotext.h"
 
@@ -27,11 +26,6 @@ TFormMemo *FormMemo = nullptr;
 QString ComWrkTName;
 
 namespace {
-
-QString MemoIniFile()
-{
-    return GComWrkPATH + QStringLiteral("/ENV/Memo.ini");
-}
 
 QPlainTextEdit *NewEditor(QWidget *ArgParent, const QString &ArgName)
 {
@@ -70,7 +64,7 @@ void RememberPage(const QPlainTextEdit *ArgEditor, const TMemoPages &ArgPages)
 
 } // namespace
 
-TFormMemo::TFormMemo(QWidget *parent) : QDialog(parent)
+TFormMemo::TFormMemo(QWidget *parent, const QWidget *ArgMainWindow) : QDialog(parent)
 {
     if (!FormMemo)
         FormMemo = this;
@@ -80,9 +74,9 @@ TFormMemo::TFormMemo(QWidget *parent) : QDialog(parent)
     setWindowTitle(QStringLiteral("FMemo(テーブルメンテ:SQL命令入力用) V0.7JA"));
     Zu_CaptionAndPlace(this, GVemraComCns_Version);
     LoadMemo();
-    if (FormMain && FormMain->width() < width()) {
+    if (ArgMainWindow && ArgMainWindow->width() < width()) {
         setWindowState(Qt::WindowNoState);
-        resize(FormMain->size());
+        resize(ArgMainWindow->size());
         move(0, 0);
     }
 }
@@ -479,13 +473,6 @@ void TFormMemo::InsertText(const QString &ArgText)
 void TFormMemo::InsertColumnName(const QComboBox *ArgList)
 {
     InsertText(ArgList->currentText() + QLatin1Char(','));
-}
-
-QString MemoPageFile(int ArgNo)
-{
-    const QString prefix = GComWrkUserName.isEmpty() ? QString() : GComWrkUserName + QStringLiteral("_");
-    return GComWrkPATH + QStringLiteral("/ENV/") + prefix + QStringLiteral("Memo") + QString::number(ArgNo)
-        + QStringLiteral(".ini");
 }
 
 bool SaveMemoPage(int ArgNo, const QPlainTextEdit *ArgEditor)

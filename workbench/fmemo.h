@@ -26,7 +26,8 @@ using TMemoPages = std::array<QPlainTextEdit *, 11>;
 class TFormMemo : public QDialog {
     Q_OBJECT
 public:
-    explicit TFormMemo(QWidget *parent = nullptr);
+    // Narrower than `ArgMainWindow`, the workbench takes its size.
+    explicit TFormMemo(QWidget *parent = nullptr, const QWidget *ArgMainWindow = nullptr);
     ~TFormMemo() override;
 
     // Loads the pages from the page files and the font sizes from the workbench settings file.
@@ -125,8 +126,6 @@ private:
 
 extern TFormMemo *FormMemo;
 
-// The path of memo page file `ArgNo` (0 to 11) for the current user.
-QString MemoPageFile(int ArgNo);
 // Writes an editor's lines to a page file (code page 932, CR LF), replacing it whole.
 bool SaveMemoPage(int ArgNo, const QPlainTextEdit *ArgEditor);
 // Loads a page file into an editor; false (the editor unchanged) when the file cannot be read.

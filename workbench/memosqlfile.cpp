@@ -1,6 +1,6 @@
-#include "browser/ledgrin.h"
 #include "common/zu_msgbox.h"
 #include "common/zu_strings.h"
+#include "common/zu_workenv.h"
 #include "workbench/fmemo.h"
 #include "workbench/memotext.h"
 

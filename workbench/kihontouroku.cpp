@@ -1,4 +1,4 @@
-#include "dbaccess/kihontouroku.h"
+#include "workbench/kihontouroku.h"
 #include "common/zu_com09.h"
 
 TFormKihon *FormKihon = nullptr;

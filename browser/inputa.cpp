@@ -1,4 +1,4 @@
-#include "shell/inputa.h"
+#include "browser/inputa.h"
 #include "common/zu_com09.h"
 #include "browser/appicons.h"
 

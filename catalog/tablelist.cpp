@@ -1,0 +1,32 @@
+#include "catalog/tablelist.h"
+
+namespace {
+
+// Tables without a comment are listed too: the comment conditions belong to the join.
+const QString CnsOracleTables = QStringLiteral("SELECT TABLE_NAME,COMMENTS  FROM USER_TAB_COMMENTS  ORDER BY TABLE_NAME");
+// A table that the search path does not find comes with its schema, so that it can be opened.
+const QString CnsPostgresTables = QStringLiteral(
+    "SELECT psut.relname AS TABLE_NAME, pd.description AS COMMENTS, CASE WHEN "
+    "pg_catalog.pg_table_is_visible(psut.relid) THEN NULL ELSE psut.schemaname END AS TABLE_SCHEMA "
+    "FROM pg_stat_user_tables psut "
+    "LEFT JOIN pg_description pd on psut.relid = pd.objoid AND pd.classoid = 'pg_class'::regclass "
+    "AND pd.objsubid = 0 ORDER BY psut.relname, psut.schemaname");
+const QString CnsSqlServerTables = QStringLiteral(
+    "SELECT CAST( TABLE_NAME AS NVARCHAR(128)) AS TABLE_NAME,CAST(TABLE_CATALOG AS VARCHAR(10)) AS CATALOG,"
+    "CAST('TABLE' AS VARCHAR(5)) AS TYPE FROM INFORMATION_SCHEMA.TABLES WHERE TABLE_TYPE = 'BASE TABLE' "
+    "UNION ALL SELECT CAST( TABLE_NAME AS NVARCHAR(128)) AS TABLE_NAME,CAST(TABLE_CATALOG AS VARCHAR(10)) AS CATALOG,"
+    "CAST('VIEW' AS VARCHAR(5)) AS TYPE FROM INFORMATION_SCHEMA.TABLES WHERE TABLE_TYPE = 'VIEW'");
+
+} // namespace
+
+TTableListStatement TableListStatement(const QString &ArgConnect)
+{
+    auto has = [&](const char *word) { return ArgConnect.contains(QLatin1String(word), Qt::CaseInsensitive); };
+    if (has("MSDAORA") || has("OraOLEDB"))
+        return {CnsOracleTables, QStringLiteral("COMMENTS")};
+    if (has("Postgr"))
+        return {CnsPostgresTables, QStringLiteral("COMMENTS")};
+    if (has("SQLOLEDB"))
+        return {CnsSqlServerTables, QStringLiteral("TYPE")};
+    return {QString(), QStringLiteral("COMMENTS")};
+}

@@ -1,0 +1,13 @@
+#pragma once
+// The statements that list a database's tables, by database kind.
+#include <QString>
+
+// The statement that lists the tables for a connection string, and the field that holds each table's
+// second text (its comment, or its kind). An empty statement: the kind has none, the connection's own
+// table list stands in.
+struct TTableListStatement {
+    QString Sql;
+    QString SecondField;
+};
+
+TTableListStatement TableListStatement(const QString &ArgConnect);
