@@ -60,6 +60,23 @@ DbBackendFactory DbFindBackend(const QString &key)
     return registry().value(key);
 }
 
+static std::function<void()> &waitHook()
+{
+    static std::function<void()> hook;
+    return hook;
+}
+
+void DbSetWaitHook(std::function<void()> hook)
+{
+    waitHook() = std::move(hook);
+}
+
+void DbWaiting()
+{
+    if (waitHook())
+        waitHook()();
+}
+
 int DbConnectTimeoutSeconds()
 {
     return g_connectTimeout;
@@ -277,6 +294,12 @@ qint64 DbConnection::execute(const QString &sql)
 qint64 DbConnection::executeScript(const QString &sql)
 {
     return backend().executeScript(sql, {});
+}
+
+void DbConnection::cancel()
+{
+    if (m_backend)
+        m_backend->cancel();
 }
 
 DbBackend &DbConnection::backend()
