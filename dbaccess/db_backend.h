@@ -109,8 +109,10 @@ DbBackendFactory DbFindBackend(const QString &key);
 // Runs while a statement waits on the database, again and again, so that the caller's window keeps
 // painting and its abort button (which cancels the statement) working; none by default.
 void DbSetWaitHook(std::function<void()> hook);
-// For the backends: one turn of the wait hook.
+// For the backends: one turn of the wait hook (none while one runs already).
 void DbWaiting();
+// True while the wait hook runs: the connection is in the middle of a statement and takes no other.
+bool DbStatementWaiting();
 
 // Seconds that a first connect may take before it fails.
 int DbConnectTimeoutSeconds();

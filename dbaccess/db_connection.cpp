@@ -9,6 +9,7 @@
 #include "common/zu_ini.h"
 
 #include <QHash>
+#include <QScopeGuard>
 
 namespace {
 
@@ -66,6 +67,8 @@ static std::function<void()> &waitHook()
     return hook;
 }
 
+static thread_local bool t_waiting = false;
+
 void DbSetWaitHook(std::function<void()> hook)
 {
     waitHook() = std::move(hook);
@@ -73,8 +76,16 @@ void DbSetWaitHook(std::function<void()> hook)
 
 void DbWaiting()
 {
-    if (waitHook())
-        waitHook()();
+    if (!waitHook() || t_waiting)
+        return;
+    t_waiting = true;
+    const auto reset = qScopeGuard([] { t_waiting = false; });
+    waitHook()();
+}
+
+bool DbStatementWaiting()
+{
+    return t_waiting;
 }
 
 int DbConnectTimeoutSeconds()
@@ -306,6 +317,8 @@ DbBackend &DbConnection::backend()
 {
     if (!m_backend)
         throw DbError(DbError::Ado, QStringLiteral("データベースに接続されていません"));
+    if (DbStatementWaiting())
+        throw DbError(DbError::Ado, QStringLiteral("ほかのSQL文の実行中です"));
     return *m_backend;
 }
 

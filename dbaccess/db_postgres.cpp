@@ -270,7 +270,14 @@ public:
         }
     }
 
-    ~PgCursor() override { finish(); }
+    // A cursor that cannot be closed any more went with its session.
+    ~PgCursor() override
+    {
+        try {
+            finish();
+        } catch (const DbError &) {
+        }
+    }
 
     const QList<DbColumnInfo> &columns() const override { return m_columns; }
     QString baseTable() const override { return m_baseTable; }
