@@ -1,4 +1,5 @@
 #include "dbtest_support.h"
+#include "dbaccess/db_backend.h"
 
 #include <QApplication>
 #include <QFile>
@@ -79,6 +80,16 @@ QStringList catchMessageBoxes(const std::function<void()> &f)
     timer.start();
     f();
     return texts;
+}
+
+CancelWhileWaiting::CancelWhileWaiting(DbConnection &conn)
+{
+    DbSetWaitHook([&conn] { conn.cancel(); });
+}
+
+CancelWhileWaiting::~CancelWhileWaiting()
+{
+    DbSetWaitHook({});
 }
 
 } // namespace dbtest

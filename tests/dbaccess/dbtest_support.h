@@ -24,6 +24,15 @@ void pgDropDatabase(const QString &database);
 // odbcinst.ini under dir; must run before the first ODBC call of the process.
 void registerOdbcDrivers(const QTemporaryDir &dir);
 
+// While it lives, every turn of the wait hook cancels the statement running on the connection.
+class CancelWhileWaiting {
+public:
+    explicit CancelWhileWaiting(DbConnection &conn);
+    ~CancelWhileWaiting();
+    CancelWhileWaiting(const CancelWhileWaiting &) = delete;
+    CancelWhileWaiting &operator=(const CancelWhileWaiting &) = delete;
+};
+
 // Texts of the message boxes shown while running f (each box is closed at once).
 QStringList catchMessageBoxes(const std::function<void()> &f);
 

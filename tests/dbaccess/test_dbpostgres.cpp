@@ -512,14 +512,10 @@ private slots:
     void cancelStopsTheStatement()
     {
         QFETCH(bool, query);
-        struct Hook {
-            explicit Hook(DbConnection &conn) { DbSetWaitHook([&conn] { conn.cancel(); }); }
-            ~Hook() { DbSetWaitHook({}); }
-        };
         QElapsedTimer clock;
         clock.start();
         {
-            const Hook hook(m_conn);
+            const dbtest::CancelWhileWaiting cancelling(m_conn);
             if (query)
                 QVERIFY_THROWS_EXCEPTION(DbError, scalar(QStringLiteral("SELECT pg_sleep(30)")));
             else

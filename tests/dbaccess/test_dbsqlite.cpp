@@ -1,6 +1,7 @@
 // The data-access layer on real SQLite files: connecting, field facts, fetching in chunks and
 // under a row limit, parameters, and posting single rows by rowid, key and fetched values.
 #include "dbaccess/db_dataset.h"
+#include "dbtest_support.h"
 
 #include "common/zu_init.h"
 
@@ -545,14 +546,10 @@ private slots:
         locker.setConnectionString(ado(m_file));
         locker.open();
         locker.execute(QStringLiteral("BEGIN IMMEDIATE"));
-        struct Hook {
-            explicit Hook(DbConnection &conn) { DbSetWaitHook([&conn] { conn.cancel(); }); }
-            ~Hook() { DbSetWaitHook({}); }
-        };
         QElapsedTimer clock;
         clock.start();
         {
-            const Hook hook(m_conn);
+            const dbtest::CancelWhileWaiting cancelling(m_conn);
             if (query)
                 QVERIFY_THROWS_EXCEPTION(DbError, scalar(sql));
             else
