@@ -66,7 +66,8 @@ PgResult awaitResult(PGconn *conn)
                 break;
             if (ready > 0 && !PQconsumeInput(conn))
                 break; // the connection is lost: PQgetResult reports it
-            DbWaiting();
+            if (ready == 0)
+                DbWaiting();
         }
         PgResult next = wrap(PQgetResult(conn));
         if (!next)

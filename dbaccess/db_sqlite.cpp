@@ -34,14 +34,19 @@ using Statement = std::unique_ptr<sqlite3_stmt, int (*)(sqlite3_stmt *)>;
 // Set by a cancel, taken by the statement running: shared by a backend's handles.
 using CancelFlag = std::atomic<bool>;
 
-// Every thousand steps of a statement: the wait hook's turn now and then, and a cancel asked for
-// interrupts the statement.
+// Every thousand steps of a statement: the wait hook's turn once it has run for a while, and a
+// cancel asked for interrupts the statement.
 int onProgress(void *cancelled)
 {
     using Clock = std::chrono::steady_clock;
-    static thread_local Clock::time_point last;
-    if (Clock::now() - last >= std::chrono::milliseconds(50)) {
-        last = Clock::now();
+    using std::chrono::milliseconds;
+    static thread_local Clock::time_point previous, lastTurn;
+    const Clock::time_point now = Clock::now();
+    if (now - previous > milliseconds(100)) // a statement's first steps, or the first after a pause
+        lastTurn = now;
+    previous = now;
+    if (now - lastTurn >= milliseconds(50)) {
+        lastTurn = now;
         DbWaiting();
     }
     return static_cast<CancelFlag *>(cancelled)->exchange(false) ? 1 : 0;
