@@ -181,13 +181,17 @@ struct PgSession {
         return awaitResult(conn.get());
     }
 
+    // A cursor whose remaining rows fail to compute at the COMMIT is lost with its transaction:
+    // its next fetch reports that, not the statement that follows.
     void settle()
     {
         quiet();
         if (!ownTransaction)
             return;
         ownTransaction = false;
-        execOrFail("COMMIT");
+        PgResult ended = exec("COMMIT");
+        if (PQtransactionStatus(conn.get()) != PQTRANS_IDLE)
+            ended = exec("ROLLBACK");
     }
 
     // After a failure: the program's own transaction, aborted by it, is rolled back (its cursors

@@ -196,7 +196,7 @@ private slots:
         QCOMPARE(q.cellText(199999, 0), QStringLiteral("200000"));
     }
 
-    // Statements that cannot be a cursor stream in single-row mode, limit included.
+    // Statements that cannot be a cursor are read whole, limit included.
     void streamedStatements()
     {
         DbDataset q;
@@ -498,6 +498,20 @@ private slots:
         typed(m_conn, QStringLiteral("TRUNCATE \"Five K\""));
         QCOMPARE(t->recordCount(), 5000);
         QCOMPARE(scalar(QStringLiteral("SELECT count(*) FROM \"Five K\"")), QStringLiteral("0"));
+    }
+
+    // A result whose rest fails to compute when another statement comes keeps the failure to itself.
+    void restFailsWhenAStatementComes()
+    {
+        DbDataset q;
+        q.setConnection(&m_conn);
+        q.setSql(QStringLiteral("SELECT n, 1 / (n - 150000) FROM big"));
+        q.open();
+        QVERIFY(q.canFetchMore());
+        typed(m_conn, QStringLiteral("CREATE TEMP TABLE \"after; it\"(v int)"));
+        QVERIFY_THROWS_EXCEPTION(DbError, q.fetchAll());
+        QVERIFY(q.incomplete());
+        QCOMPARE(scalar(QStringLiteral("SELECT count(*) FROM \"after; it\"")), QStringLiteral("0"));
     }
 
     // A statement waiting on the server lets the wait hook run; a cancel from there stops it on the
