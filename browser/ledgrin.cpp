@@ -52,6 +52,16 @@ TFormMain::TFormMain(QWidget *parent) : QMainWindow(parent)
     ADOTable1 = std::make_unique<DbDataset>(DbDataset::Table);
     ADOQuery1 = std::make_unique<DbDataset>(DbDataset::Query);
     BuildControls();
+    ComWaitEnded.setSingleShot(true);
+    ComWaitEnded.setInterval(200);
+    connect(&ComWaitEnded, &QTimer::timeout, this, [this] {
+        if (ComAbortForWait) {
+            SpeedButtonAbort->SetDown(false);
+            SpeedButtonAbort->hide();
+        }
+        ComAbortForWait = false;
+    });
+    DbSetWaitHook([this] { StatementWaiting(); });
     try {
         FormCreate();
     } catch (const std::exception &e) {
@@ -61,6 +71,7 @@ TFormMain::TFormMain(QWidget *parent) : QMainWindow(parent)
 
 TFormMain::~TFormMain()
 {
+    DbSetWaitHook({});
     // The grid model must let go of the data sets before they are destroyed.
     DataSource1->setDataset(nullptr);
     if (FormMain == this)
@@ -266,7 +277,8 @@ void TFormMain::FormShow()
 
 void TFormMain::closeEvent(QCloseEvent *event)
 {
-    if (!SettlePendingRow()) {
+    // A long loop or a waiting statement still needs the window and its connection.
+    if (ComBusy > 0 || !SettlePendingRow()) {
         event->ignore();
         return;
     }

@@ -133,6 +133,9 @@ public:
         TFormMain *FForm;
         TBusy FBusy;
     };
+    // A statement waits on the database (the data layer's wait hook): the window paints and takes
+    // only the abort button, shown while the wait lasts, which cancels the statement on the server.
+    void StatementWaiting();
     // The abort button: the one control that takes input during a long loop.
     QWidget *ComAbortButton = nullptr;
     // The data set the grid is bound to (the table or the query), or none.
@@ -276,6 +279,9 @@ private:
 
     bool ComShown = false;
     int ComBusy = 0;
+    // Fires once statements have stopped waiting for a while: hides the abort button they showed.
+    QTimer ComWaitEnded;
+    bool ComAbortForWait = false;
     DbDataset *ComBound = nullptr;
     TFindDialog *FindDialog1 = nullptr;
     // The find dialog's find-next option: search on from the row after the current one.

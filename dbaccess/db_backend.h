@@ -95,6 +95,9 @@ public:
     virtual void begin() = 0;
     virtual void commit() = 0;
     virtual void rollback() = 0;
+    // Asks the database to stop the statement running now, which then fails. Safe from any
+    // thread, and from the wait hook while a statement waits.
+    virtual void cancel() {}
 };
 
 using DbBackendFactory = std::function<std::unique_ptr<DbBackend>(const DbTarget &)>;
@@ -102,6 +105,14 @@ using DbBackendFactory = std::function<std::unique_ptr<DbBackend>(const DbTarget
 // Replaces the factory for a mapping key; the built-in backends are registered on first use.
 void DbRegisterBackend(const QString &key, DbBackendFactory factory);
 DbBackendFactory DbFindBackend(const QString &key);
+
+// Runs while a statement waits on the database, again and again, so that the caller's window keeps
+// painting and its abort button (which cancels the statement) working; none by default.
+void DbSetWaitHook(std::function<void()> hook);
+// For the backends: one turn of the wait hook (none while one runs already).
+void DbWaiting();
+// True while the wait hook runs: the connection is in the middle of a statement and takes no other.
+bool DbStatementWaiting();
 
 // Seconds that a first connect may take before it fails.
 int DbConnectTimeoutSeconds();

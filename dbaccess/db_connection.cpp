@@ -9,6 +9,7 @@
 #include "common/zu_ini.h"
 
 #include <QHash>
+#include <QScopeGuard>
 
 namespace {
 
@@ -58,6 +59,33 @@ void DbRegisterBackend(const QString &key, DbBackendFactory factory)
 DbBackendFactory DbFindBackend(const QString &key)
 {
     return registry().value(key);
+}
+
+static std::function<void()> &waitHook()
+{
+    static std::function<void()> hook;
+    return hook;
+}
+
+static thread_local bool t_waiting = false;
+
+void DbSetWaitHook(std::function<void()> hook)
+{
+    waitHook() = std::move(hook);
+}
+
+void DbWaiting()
+{
+    if (!waitHook() || t_waiting)
+        return;
+    t_waiting = true;
+    const auto reset = qScopeGuard([] { t_waiting = false; });
+    waitHook()();
+}
+
+bool DbStatementWaiting()
+{
+    return t_waiting;
 }
 
 int DbConnectTimeoutSeconds()
@@ -279,10 +307,18 @@ qint64 DbConnection::executeScript(const QString &sql)
     return backend().executeScript(sql, {});
 }
 
+void DbConnection::cancel()
+{
+    if (m_backend)
+        m_backend->cancel();
+}
+
 DbBackend &DbConnection::backend()
 {
     if (!m_backend)
         throw DbError(DbError::Ado, QStringLiteral("データベースに接続されていません"));
+    if (DbStatementWaiting())
+        throw DbError(DbError::Ado, QStringLiteral("ほかのSQL文の実行中です"));
     return *m_backend;
 }
 

@@ -48,6 +48,9 @@ public:
     // Runs a script of several statements (set-up texts, a script file): the last one's rows affected.
     qint64 executeScript(const QString &sql);
 
+    // Cancels the statement running on the connection (see DbBackend::cancel); nothing when closed.
+    void cancel();
+
     // For datasets: the open backend, or DbError when closed.
     DbBackend &backend();
     void attach(DbDataset *dataset);

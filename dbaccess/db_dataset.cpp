@@ -276,6 +276,8 @@ qint64 DbDataset::fetchMore(qint64 rows)
 {
     if (!m_cursor)
         return 0;
+    if (DbStatementWaiting())
+        throw DbError(DbError::Ado, QStringLiteral("ほかのSQL文の実行中です"));
     const qint64 before = m_store.rowCount();
     bool more = false;
     try {

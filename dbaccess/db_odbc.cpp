@@ -1,12 +1,16 @@
 // The ODBC backend on unixODBC: any source with an ODBC driver (Oracle, SQL Server, Access through
 // MDBTools, or a DSN). Each result reads through a statement handle of its own, with the driver's
-// row limit set so that the server stops after the limit.
+// row limit set so that the server stops after the limit. A statement runs on a thread of its own
+// while the wait hook runs here, so that a window stays alive and can cancel it (SQLCancel).
 #include "dbaccess/db_backend.h"
 #include "dbaccess/db_error.h"
 #include "dbaccess/db_types.h"
 
 #include <QSet>
+#include <chrono>
+#include <future>
 #include <limits>
+#include <mutex>
 #include <sql.h>
 #include <sqlext.h>
 
@@ -163,6 +167,38 @@ private:
     std::vector<SQLLEN> m_lengths;
 };
 
+// The statement executing now, for a cancel from the wait hook or another thread.
+class RunningStatement {
+public:
+    // Runs call (an execution on stmt) on a thread of its own; the wait hook runs meanwhile.
+    SQLRETURN run(SQLHSTMT stmt, const std::function<SQLRETURN()> &call)
+    {
+        setStatement(stmt);
+        std::future<SQLRETURN> done = std::async(std::launch::async, call);
+        while (done.wait_for(std::chrono::milliseconds(50)) != std::future_status::ready)
+            DbWaiting();
+        setStatement(nullptr);
+        return done.get();
+    }
+
+    void cancel()
+    {
+        const std::lock_guard lock(m_mutex);
+        if (m_stmt)
+            SQLCancel(m_stmt);
+    }
+
+private:
+    void setStatement(SQLHSTMT stmt)
+    {
+        const std::lock_guard lock(m_mutex);
+        m_stmt = stmt;
+    }
+
+    std::mutex m_mutex;
+    SQLHSTMT m_stmt = nullptr;
+};
+
 class OdbcBackend;
 
 class OdbcCursor : public DbCursor {
@@ -288,8 +324,7 @@ public:
         Stmt stmt;
         check(SQLAllocHandle(SQL_HANDLE_STMT, m_dbc.get(), stmt.out()), SQL_HANDLE_DBC, m_dbc.get());
         const BoundParams bound(stmt, params);
-        std::u16string text = wide(sql);
-        const SQLRETURN rc = SQLExecDirectW(stmt.get(), wptr(text), static_cast<SQLINTEGER>(text.size()));
+        const SQLRETURN rc = execDirect(stmt.get(), sql);
         checkStmt(rc, stmt);
         SQLLEN rows = -1;
         if (rc != SQL_NO_DATA)
@@ -343,6 +378,14 @@ public:
     }
     void commit() override { endTransaction(SQL_COMMIT); }
     void rollback() override { endTransaction(SQL_ROLLBACK); }
+    void cancel() override { m_running.cancel(); }
+
+    // Executes sql on stmt, its values bound.
+    SQLRETURN execDirect(SQLHSTMT stmt, const QString &sql)
+    {
+        std::u16string text = wide(sql);
+        return m_running.run(stmt, [&] { return SQLExecDirectW(stmt, wptr(text), static_cast<SQLINTEGER>(text.size())); });
+    }
 
     // Facts of a base table, names upper-cased: its columns, primary key and unique index members.
     struct TableFacts {
@@ -417,6 +460,7 @@ private:
             check(rc, SQL_HANDLE_DBC, m_dbc.get());
     }
 
+    RunningStatement m_running;
     Env m_env;
     Dbc m_dbc;
     bool m_connected = false;
@@ -432,8 +476,7 @@ OdbcCursor::OdbcCursor(OdbcBackend &backend, SQLHDBC dbc, const QString &sql, co
     if (maxRows > 0)
         SQLSetStmtAttr(m_stmt.get(), SQL_ATTR_MAX_ROWS, reinterpret_cast<SQLPOINTER>(static_cast<SQLULEN>(maxRows)), 0);
     const BoundParams bound(m_stmt, params);
-    std::u16string text = wide(sql);
-    checkStmt(SQLExecDirectW(m_stmt.get(), wptr(text), static_cast<SQLINTEGER>(text.size())), m_stmt);
+    checkStmt(backend.execDirect(m_stmt.get(), sql), m_stmt);
     describe(backend);
 }
 

@@ -1,7 +1,8 @@
-// The PostgreSQL backend on libpq. Statements and postings run on the main connection. A result is
-// read on a connection of its own, taken from a small pool, through a server-side cursor fetched
-// in chunks (so the row limit stops the server, not just the reading); statements that cannot be
-// a cursor stream in single-row mode instead.
+// The PostgreSQL backend on libpq. Everything runs on the one session of the connection, results
+// included, so they see its search path, temporary tables and open transaction. A result is read
+// through a server-side cursor fetched in chunks (so the row limit stops the server, not just the
+// reading); statements that cannot be a cursor are read whole. Every wait on the server lets the
+// wait hook run, so a window stays alive and can cancel the statement.
 #include "dbaccess/db_backend.h"
 #include "dbaccess/db_error.h"
 #include "dbaccess/db_types.h"
@@ -9,7 +10,9 @@
 #include <QHash>
 #include <QRegularExpression>
 #include <QSet>
+#include <cerrno>
 #include <libpq-fe.h>
+#include <poll.h>
 
 namespace {
 
@@ -50,12 +53,28 @@ bool succeeded(const PGresult *result)
     return status == PGRES_COMMAND_OK || status == PGRES_TUPLES_OK || status == PGRES_SINGLE_TUPLE;
 }
 
-PgResult execOrFail(PGconn *conn, const char *sql)
+// Waits for the statement sent on conn, the wait hook running between looks at the socket: the
+// first error it reports, else its last result (as PQexec would give).
+PgResult awaitResult(PGconn *conn)
 {
-    PgResult result = wrap(PQexec(conn, sql));
-    if (!succeeded(result.get()))
-        fail(conn, result.get());
-    return result;
+    PgResult kept = wrap(nullptr);
+    for (;;) {
+        while (PQisBusy(conn)) {
+            pollfd socket{PQsocket(conn), POLLIN, 0};
+            const int ready = poll(&socket, 1, 50);
+            if (ready < 0 && errno != EINTR)
+                break;
+            if (ready > 0 && !PQconsumeInput(conn))
+                break; // the connection is lost: PQgetResult reports it
+            if (ready == 0)
+                DbWaiting();
+        }
+        PgResult next = wrap(PQgetResult(conn));
+        if (!next)
+            return kept;
+        if (!kept || succeeded(kept.get()))
+            kept = std::move(next);
+    }
 }
 
 void appendRows(DbRowStore &store, const PGresult *result, int from, int to, std::vector<DbCell> &cells)
@@ -84,15 +103,8 @@ struct BoundParams {
     std::vector<const char *> pointers;
 };
 
-// The extended protocol even without parameters: the server refuses a text of several statements.
-PGresult *execParams(PGconn *conn, const QString &sql, const std::vector<DbValue> &params)
-{
-    const BoundParams bound(params);
-    const QByteArray text = sql.toUtf8();
-    return PQexecParams(conn, text.constData(), bound.count(), nullptr, bound.values(), nullptr, nullptr, 0);
-}
 
-// The connection settings, kept for opening the reading connections like the main one.
+// The connection settings, in the form libpq takes them.
 struct ConnectSettings {
     std::vector<QByteArray> keys, values;
 
@@ -124,24 +136,72 @@ struct ConnectSettings {
     }
 };
 
-// Idle reading connections, shared by the backend and its cursors.
-struct ReaderPool {
-    ConnectSettings settings;
-    std::vector<PgConn> idle;
+class PgCursor;
 
-    PgConn take()
+// The connection's one session, shared by the backend and its cursors. Cursors of a result opened
+// outside the user's transaction are declared WITH HOLD in a transaction of the program's own,
+// which stays open while they are read so that the server produces rows only as they are fetched.
+// Before any other statement runs, settle() commits it: the server reads the rest of those
+// cursors then, they stay readable, and no lock of theirs is left to block that statement.
+struct PgSession {
+    PgConn conn{nullptr, PQfinish};
+    std::unique_ptr<PGcancel, decltype(&PQfreeCancel)> canceller{nullptr, PQfreeCancel};
+    bool ownTransaction = false;
+    int openCursors = 0;
+    int cursorsMade = 0;
+    PgCursor *ahead = nullptr; // the cursor whose FETCH is in flight
+
+    // Receives a FETCH in flight, so that the session is free for another statement.
+    void quiet();
+
+    PgResult exec(const char *sql)
     {
-        if (idle.empty())
-            return settings.connect();
-        PgConn conn = std::move(idle.back());
-        idle.pop_back();
-        return conn;
+        quiet();
+        if (!PQsendQuery(conn.get(), sql))
+            fail(conn.get(), nullptr);
+        return awaitResult(conn.get());
     }
 
-    void give(PgConn conn)
+    PgResult execOrFail(const char *sql)
     {
-        if (PQstatus(conn.get()) == CONNECTION_OK && PQtransactionStatus(conn.get()) == PQTRANS_IDLE && idle.size() < 2)
-            idle.push_back(std::move(conn));
+        PgResult result = exec(sql);
+        if (!succeeded(result.get()))
+            fail(conn.get(), result.get());
+        return result;
+    }
+
+    // The extended protocol even without parameters: the server refuses a text of several statements.
+    PgResult execParams(const QString &sql, const std::vector<DbValue> &params)
+    {
+        quiet();
+        const BoundParams bound(params);
+        const QByteArray text = sql.toUtf8();
+        if (!PQsendQueryParams(conn.get(), text.constData(), bound.count(), nullptr, bound.values(), nullptr, nullptr, 0))
+            fail(conn.get(), nullptr);
+        return awaitResult(conn.get());
+    }
+
+    // A cursor whose remaining rows fail to compute at the COMMIT is lost with its transaction:
+    // its next fetch reports that, not the statement that follows.
+    void settle()
+    {
+        quiet();
+        if (!ownTransaction)
+            return;
+        ownTransaction = false;
+        PgResult ended = exec("COMMIT");
+        if (PQtransactionStatus(conn.get()) != PQTRANS_IDLE)
+            ended = exec("ROLLBACK");
+    }
+
+    // After a failure: the program's own transaction, aborted by it, is rolled back (its cursors
+    // with it); a transaction of the user's is left for the user to end.
+    void recover()
+    {
+        if (ownTransaction && PQtransactionStatus(conn.get()) == PQTRANS_INERROR) {
+            ownTransaction = false;
+            PgResult ignored = exec("ROLLBACK");
+        }
     }
 };
 
@@ -182,27 +242,31 @@ QString firstWord(const QString &sql)
 class PgCursor : public DbCursor {
 public:
     // locator: the statement's last column is the row's ctid.
-    PgCursor(std::shared_ptr<ReaderPool> pool, PGconn *catalog, const QString &sql,
-             const std::vector<DbValue> &params, qint64 maxRows, bool locator = false)
-        : m_pool(std::move(pool)), m_conn(m_pool->take()), m_limit(maxRows > 0 ? maxRows : -1)
+    PgCursor(std::shared_ptr<PgSession> session, const QString &sql, const std::vector<DbValue> &params,
+             qint64 maxRows, bool locator = false)
+        : m_session(std::move(session)), m_limit(maxRows > 0 ? maxRows : -1),
+          m_name("ledgrin_cur" + QByteArray::number(++m_session->cursorsMade))
     {
         static const QSet<QString> cursorable = {"SELECT", "WITH", "VALUES", "TABLE"};
         if (cursorable.contains(firstWord(sql)) && declare(sql, params)) {
             m_useCursor = true;
-            PgResult description = wrap(PQdescribePortal(m_conn.get(), "ledgrin_cur"));
+            ++m_session->openCursors;
+            m_session->quiet();
+            PGconn *conn = m_session->conn.get();
+            if (!PQsendDescribePortal(conn, m_name.constData()))
+                fail(conn, nullptr);
+            PgResult description = awaitResult(conn);
             if (!succeeded(description.get()))
-                fail(m_conn.get(), description.get());
-            describe(description.get(), catalog);
+                fail(conn, description.get());
+            describe(description.get());
         } else {
-            const BoundParams bound(params);
-            const QByteArray text = sql.toUtf8();
-            if (!PQsendQueryParams(m_conn.get(), text.constData(), bound.count(), nullptr, bound.values(), nullptr,
-                                   nullptr, 0)
-                || !PQsetSingleRowMode(m_conn.get()))
-                fail(m_conn.get(), nullptr);
-            m_pending = nextStreamed();
-            if (m_pending)
-                describe(m_pending.get(), catalog);
+            // Such a statement (data-changing, FOR UPDATE, SHOW) runs to its end on the server
+            // anyway: its rows are read at once and the session is free again.
+            m_buffer = m_session->execParams(sql, params);
+            if (!succeeded(m_buffer.get()))
+                fail(m_session->conn.get(), m_buffer.get());
+            m_serverDone = true;
+            describe(m_buffer.get());
         }
         if (locator && !m_columns.isEmpty()) {
             DbColumnInfo &address = m_columns.last();
@@ -211,10 +275,13 @@ public:
         }
     }
 
+    // A cursor that cannot be closed any more went with its session.
     ~PgCursor() override
     {
-        if (m_conn)
+        try {
             finish();
+        } catch (const DbError &) {
+        }
     }
 
     const QList<DbColumnInfo> &columns() const override { return m_columns; }
@@ -228,60 +295,89 @@ public:
 
     bool fetch(DbRowStore &store, qint64 maxRows) override
     {
-        if (!m_conn)
+        if (m_finished)
             return false;
-        const bool more = m_useCursor ? fetchCursor(store, maxRows) : fetchStreamed(store, maxRows);
+        bool more = false;
+        try {
+            more = fetchCursor(store, maxRows);
+        } catch (const DbError &) {
+            finish();
+            throw;
+        }
         if (!more)
             finish();
         return more;
     }
 
-private:
-    bool declare(const QString &sql, const std::vector<DbValue> &params)
+    // Takes the answer to the FETCH in flight; a failure is kept for the reading to report.
+    void receive()
     {
-        execOrFail(m_conn.get(), "BEGIN");
-        PgResult result = wrap(execParams(m_conn.get(), QStringLiteral("DECLARE ledgrin_cur NO SCROLL CURSOR FOR ") + sql, params));
-        if (succeeded(result.get()))
-            return true;
-        // Not every statement can be a cursor (a data-changing WITH, for one): it runs as it is.
-        PQclear(PQexec(m_conn.get(), "ROLLBACK"));
-        return false;
+        m_session->ahead = nullptr;
+        PgResult result = awaitResult(m_session->conn.get());
+        const qint64 asked = m_inflight;
+        m_inflight = 0;
+        if (!result || !succeeded(result.get())) {
+            m_failure = trimmedMessage(result ? PQresultErrorMessage(result.get()) : PQerrorMessage(m_session->conn.get()));
+            m_session->recover();
+            return;
+        }
+        m_serverDone = PQntuples(result.get()) < asked;
+        m_ahead = std::move(result);
     }
 
-    // Rows the next FETCH asks for: a chunk, never past the row limit.
+private:
+    // A cursor in the user's transaction when one is open (behind a savepoint, so that a statement
+    // that cannot be one leaves it intact), else in the program's own.
+    bool declare(const QString &sql, const std::vector<DbValue> &params)
+    {
+        PgSession &session = *m_session;
+        session.quiet();
+        const bool nested = PQtransactionStatus(session.conn.get()) != PQTRANS_IDLE;
+        if (nested) {
+            session.execOrFail("SAVEPOINT ledgrin_declare");
+        } else {
+            session.execOrFail("BEGIN");
+            session.ownTransaction = true;
+        }
+        PgResult result = session.execParams(QStringLiteral("DECLARE ") + QString::fromLatin1(m_name)
+                                                 + QStringLiteral(" NO SCROLL CURSOR WITH HOLD FOR ") + sql,
+                                             params);
+        const bool declared = succeeded(result.get());
+        if (nested) {
+            if (!declared)
+                session.execOrFail("ROLLBACK TO SAVEPOINT ledgrin_declare");
+            session.execOrFail("RELEASE SAVEPOINT ledgrin_declare");
+        } else if (!declared) {
+            session.ownTransaction = false;
+            session.execOrFail("ROLLBACK");
+        }
+        return declared;
+    }
+
+    // Rows of the next chunk, never past the row limit.
     qint64 nextCount() const { return m_limit < 0 ? m_chunk : std::min(m_chunk, m_limit - m_requested); }
 
     void sendFetch()
     {
         const qint64 count = nextCount();
-        if (m_serverDone || m_inflight || count <= 0)
+        if (!m_useCursor || m_serverDone || m_inflight || m_ahead || count <= 0 || !m_failure.isEmpty())
             return;
-        const QByteArray sql = "FETCH FORWARD " + QByteArray::number(count) + " FROM ledgrin_cur";
-        if (!PQsendQuery(m_conn.get(), sql.constData()))
-            fail(m_conn.get(), nullptr);
+        m_session->quiet();
+        const QByteArray sql = "FETCH FORWARD " + QByteArray::number(count) + " FROM " + m_name;
+        if (!PQsendQuery(m_session->conn.get(), sql.constData()))
+            fail(m_session->conn.get(), nullptr);
+        m_session->ahead = this;
         m_inflight = count;
         m_requested += count;
     }
 
-    void receive()
+    bool bufferEmpty() const { return !m_buffer || m_bufferRow >= bufferEnd(); }
+    // A result read whole stops at the row limit here.
+    int bufferEnd() const
     {
-        PgResult result = wrap(nullptr);
-        while (PGresult *next = PQgetResult(m_conn.get())) {
-            if (result)
-                PQclear(next);
-            else
-                result = wrap(next);
-        }
-        const qint64 asked = m_inflight;
-        m_inflight = 0;
-        if (!result || !succeeded(result.get()))
-            fail(m_conn.get(), result.get());
-        m_serverDone = PQntuples(result.get()) < asked;
-        m_buffer = std::move(result);
-        m_bufferRow = 0;
+        const int rows = PQntuples(m_buffer.get());
+        return m_useCursor || m_limit < 0 ? rows : static_cast<int>(std::min<qint64>(rows, m_limit));
     }
-
-    bool bufferEmpty() const { return !m_buffer || m_bufferRow >= PQntuples(m_buffer.get()); }
 
     // One FETCH stays in flight ahead of the reading: the server produces the next chunk while
     // this one is copied into the store.
@@ -293,77 +389,50 @@ private:
         while (got < wanted) {
             if (bufferEmpty()) {
                 sendFetch();
-                if (!m_inflight)
+                if (m_inflight)
+                    receive();
+                if (!m_failure.isEmpty())
+                    throw DbError(DbError::Ole, m_failure);
+                if (!m_ahead)
                     break;
-                receive();
+                m_buffer = std::move(m_ahead);
+                m_bufferRow = 0;
                 sendFetch();
             }
-            const int end = static_cast<int>(std::min<qint64>(PQntuples(m_buffer.get()), m_bufferRow + (wanted - got)));
+            const int end = static_cast<int>(std::min<qint64>(bufferEnd(), m_bufferRow + (wanted - got)));
             appendRows(store, m_buffer.get(), m_bufferRow, end, cells);
             got += end - m_bufferRow;
             m_bufferRow = end;
         }
-        return !bufferEmpty() || m_inflight || (!m_serverDone && nextCount() > 0);
+        return !bufferEmpty() || m_ahead || m_inflight || (m_useCursor && !m_serverDone && nextCount() > 0);
     }
 
-    PgResult nextStreamed()
-    {
-        PgResult result = wrap(PQgetResult(m_conn.get()));
-        if (result && !succeeded(result.get())) {
-            const QString message = trimmedMessage(PQresultErrorMessage(result.get()));
-            while (PGresult *rest = PQgetResult(m_conn.get()))
-                PQclear(rest);
-            m_streamEnded = true;
-            throw DbError(DbError::Ole, message);
-        }
-        return result;
-    }
-
-    bool fetchStreamed(DbRowStore &store, qint64 wanted)
-    {
-        std::vector<DbCell> cells(static_cast<std::size_t>(m_columns.size()));
-        for (qint64 got = 0; got < wanted; ++got) {
-            if (m_limit >= 0 && m_requested >= m_limit)
-                return false;
-            PgResult result = m_pending ? std::move(m_pending) : nextStreamed();
-            if (!result || PQresultStatus(result.get()) != PGRES_SINGLE_TUPLE) {
-                m_streamEnded = true; // the closing result of the statement
-                return false;
-            }
-            appendRows(store, result.get(), 0, 1, cells);
-            ++m_requested;
-        }
-        return true;
-    }
-
-    // Ends the result and gives the connection back; a stream cut short is cancelled first.
+    // Ends the result: a FETCH in flight is taken, the cursor closed, and the program's own
+    // transaction ended once no cursor of it is left.
     void finish()
     {
-        m_pending.reset();
+        if (m_finished)
+            return;
+        m_finished = true;
+        m_ahead.reset();
         m_buffer.reset();
-        PGconn *conn = m_conn.get();
-        if (m_useCursor) {
-            while (PGresult *rest = PQgetResult(conn)) // a FETCH still in flight
-                PQclear(rest);
-            PQclear(PQexec(conn, "CLOSE ledgrin_cur"));
-            PQclear(PQexec(conn, "COMMIT"));
-        } else {
-            PGcancel *cancel = m_streamEnded ? nullptr : PQgetCancel(conn);
-            if (cancel) {
-                char error[256];
-                PQcancel(cancel, error, sizeof error);
-                PQfreeCancel(cancel);
-            }
-            while (PGresult *rest = PQgetResult(conn))
-                PQclear(rest);
+        if (!m_useCursor)
+            return;
+        if (m_session->ahead == this)
+            receive();
+        --m_session->openCursors;
+        if (PQstatus(m_session->conn.get()) != CONNECTION_OK)
+            return;
+        PgResult closed = m_session->exec(("CLOSE " + m_name).constData());
+        if (m_session->openCursors == 0 && m_session->ownTransaction) {
+            m_session->ownTransaction = false;
+            PgResult ended = m_session->exec("COMMIT");
         }
-        m_pool->give(std::move(m_conn));
-        m_conn.reset();
     }
 
-    // Names, types and sizes from the result; key and generated columns from the main connection's
-    // catalog (a failure there only leaves the flags unset).
-    void describe(const PGresult *result, PGconn *catalog)
+    // Names, types and sizes from the result; key and generated columns from the catalog (a
+    // failure there only leaves the flags unset).
+    void describe(const PGresult *result)
     {
         QSet<Oid> tables;
         for (int c = 0, n = PQnfields(result); c < n; ++c) {
@@ -386,7 +455,7 @@ private:
         const std::vector<DbValue> param{{ftString, ('{' + ids.join(QLatin1Char(',')) + '}').toUtf8(), false}};
         // One row per key, unique or generated column ('p', 'u', 'g'), per column name ('n') and
         // per table ('t': its kind, then its name as the server quotes it).
-        PgResult facts = wrap(execParams(catalog,
+        PgResult facts = m_session->execParams(
             QStringLiteral("SELECT i.indrelid, k.attnum, CASE WHEN i.indisprimary THEN 'p' ELSE 'u' END, NULL "
                            "FROM pg_catalog.pg_index i CROSS JOIN LATERAL unnest(i.indkey) AS k(attnum) "
                            "WHERE i.indrelid = ANY($1::oid[]) AND (i.indisprimary OR i.indisunique) "
@@ -394,7 +463,7 @@ private:
                            "FROM pg_catalog.pg_attribute WHERE attrelid = ANY($1::oid[]) AND attnum > 0 "
                            "UNION ALL SELECT oid, 0, 't', relkind::text || oid::regclass::text FROM pg_catalog.pg_class "
                            "WHERE oid = ANY($1::oid[])"),
-            param));
+            param);
         if (PQresultStatus(facts.get()) != PGRES_TUPLES_OK)
             return;
         for (int r = 0; r < PQntuples(facts.get()); ++r) {
@@ -426,26 +495,33 @@ private:
         }
     }
 
-    std::shared_ptr<ReaderPool> m_pool;
-    PgConn m_conn;
+    std::shared_ptr<PgSession> m_session;
     qint64 m_limit;         // -1: no row limit
-    qint64 m_requested = 0; // rows asked of the server (cursor) or read (stream)
+    QByteArray m_name;      // the cursor's name on the server
+    qint64 m_requested = 0; // rows asked of the server
     bool m_useCursor = false;
-    PgResult m_pending{nullptr, PQclear}; // stream: the first row, read when opening
-    PgResult m_buffer{nullptr, PQclear};  // cursor: the last FETCH's rows
+    bool m_finished = false;
+    PgResult m_buffer{nullptr, PQclear}; // the rows being read
+    PgResult m_ahead{nullptr, PQclear};  // the next FETCH's rows, received
     int m_bufferRow = 0;
-    qint64 m_inflight = 0; // cursor: rows asked by the FETCH in flight
+    qint64 m_inflight = 0; // rows asked by the FETCH in flight
     qint64 m_chunk = 0;
     bool m_serverDone = false;
-    bool m_streamEnded = false; // stream: the statement's closing result was read
+    QString m_failure; // why the FETCH in flight failed
     QString m_baseTable;
     char m_baseKind = 0; // the base table's relkind
     QList<DbColumnInfo> m_columns;
 };
 
+void PgSession::quiet()
+{
+    if (ahead)
+        ahead->receive();
+}
+
 class PostgresBackend : public DbBackend {
 public:
-    explicit PostgresBackend(const DbTarget &target) : m_pool(std::make_shared<ReaderPool>())
+    explicit PostgresBackend(const DbTarget &target) : m_session(std::make_shared<PgSession>())
     {
         QString host = target.props.value(QStringLiteral("DATA SOURCE"));
         QString port = target.props.value(QStringLiteral("PORT"));
@@ -458,7 +534,7 @@ public:
         QString database = target.props.value(QStringLiteral("LOCATION"));
         if (database.isEmpty())
             database = target.props.value(QStringLiteral("INITIAL CATALOG"));
-        ConnectSettings &s = m_pool->settings;
+        ConnectSettings s;
         s.add("host", host);
         s.add("port", port);
         s.add("dbname", database);
@@ -470,25 +546,26 @@ public:
         // defaults (floats to the last digit, so that a fetched value finds its row again).
         s.add("options", QStringLiteral("-c extra_float_digits=3 -c DateStyle=ISO -c IntervalStyle=postgres"));
         s.add("application_name", QStringLiteral("ledgrin"));
-        m_conn = s.connect();
+        m_session->conn = s.connect();
+        m_session->canceller.reset(PQgetCancel(m_session->conn.get()));
     }
 
     bool numberedPlaceholders() const override { return true; }
 
     std::unique_ptr<DbCursor> open(const QString &sql, const std::vector<DbValue> &params, qint64 maxRows) override
     {
-        return std::make_unique<PgCursor>(m_pool, m_conn.get(), sql, params, maxRows);
+        return std::make_unique<PgCursor>(m_session, sql, params, maxRows);
     }
 
     std::unique_ptr<DbCursor> openTable(const QString &table, qint64 maxRows) override
     {
-        auto cursor = std::make_unique<PgCursor>(m_pool, m_conn.get(), QStringLiteral("SELECT * FROM ") + table,
+        auto cursor = std::make_unique<PgCursor>(m_session, QStringLiteral("SELECT * FROM ") + table,
                                                  std::vector<DbValue>{}, maxRows);
         if (!cursor->addressable())
             return cursor;
-        cursor.reset(); // its connection goes back to the pool for the cursor with the addresses
+        cursor.reset();
         try {
-            return std::make_unique<PgCursor>(m_pool, m_conn.get(), QStringLiteral("SELECT *, ctid FROM ") + table,
+            return std::make_unique<PgCursor>(m_session, QStringLiteral("SELECT *, ctid FROM ") + table,
                                               std::vector<DbValue>{}, maxRows, true);
         } catch (const DbError &) { // a name with clauses that cannot take the extra column
             return open(QStringLiteral("SELECT * FROM ") + table, {}, maxRows);
@@ -499,9 +576,9 @@ public:
 
     qint64 executeReturning(const QString &sql, const std::vector<DbValue> &params, DbRowStore &rows) override
     {
-        PgResult result = wrap(execParams(m_conn.get(), sql, params));
+        PgResult result = m_session->execParams(sql, params);
         if (!succeeded(result.get()))
-            failStatement(m_conn.get(), result.get());
+            failStatement(conn(), result.get());
         std::vector<DbCell> cells(static_cast<std::size_t>(PQnfields(result.get())));
         appendRows(rows, result.get(), 0, PQntuples(result.get()), cells);
         return PQntuples(result.get());
@@ -521,7 +598,8 @@ public:
 
     qint64 execute(const QString &sql, const std::vector<DbValue> &params) override
     {
-        return rowsAffected(wrap(execParams(m_conn.get(), sql, params)));
+        m_session->settle();
+        return rowsAffected(m_session->execParams(sql, params));
     }
 
     // Without parameters the simple protocol, which runs every statement of the text.
@@ -529,7 +607,8 @@ public:
     {
         if (!params.empty())
             return execute(sql, params);
-        return rowsAffected(wrap(PQexec(m_conn.get(), sql.toUtf8().constData())));
+        m_session->settle();
+        return rowsAffected(m_session->exec(sql.toUtf8().constData()));
     }
 
     QStringList tableNames(bool systemTables) override
@@ -541,9 +620,9 @@ public:
                             : QStringLiteral(" AND c.relnamespace <> 'pg_catalog'::regnamespace "
                                              "AND c.relnamespace <> 'information_schema'::regnamespace"))
             + QStringLiteral(" ORDER BY 1");
-        PgResult result = wrap(execParams(m_conn.get(), sql, {}));
+        PgResult result = m_session->execParams(sql, {});
         if (!succeeded(result.get()))
-            fail(m_conn.get(), result.get());
+            fail(conn(), result.get());
         QStringList names;
         for (int r = 0; r < PQntuples(result.get()); ++r)
             names << QString::fromUtf8(PQgetvalue(result.get(), r, 0));
@@ -552,7 +631,7 @@ public:
 
     QString version() override
     {
-        return QStringLiteral("PostgreSQL ") + QString::fromUtf8(PQparameterStatus(m_conn.get(), "server_version"));
+        return QStringLiteral("PostgreSQL ") + QString::fromUtf8(PQparameterStatus(conn(), "server_version"));
     }
 
     QString quoteIdentifier(const QString &name) const override
@@ -562,28 +641,38 @@ public:
 
     void begin() override
     {
-        m_nested = PQtransactionStatus(m_conn.get()) != PQTRANS_IDLE;
-        execOrFail(m_conn.get(), m_nested ? "SAVEPOINT ledgrin_post" : "BEGIN");
+        m_session->settle();
+        m_nested = PQtransactionStatus(conn()) != PQTRANS_IDLE;
+        m_session->execOrFail(m_nested ? "SAVEPOINT ledgrin_post" : "BEGIN");
     }
-    void commit() override { execOrFail(m_conn.get(), m_nested ? "RELEASE SAVEPOINT ledgrin_post" : "COMMIT"); }
+    void commit() override { m_session->execOrFail(m_nested ? "RELEASE SAVEPOINT ledgrin_post" : "COMMIT"); }
     void rollback() override
     {
-        PQclear(PQexec(m_conn.get(), m_nested ? "ROLLBACK TO SAVEPOINT ledgrin_post" : "ROLLBACK"));
+        PgResult ignored = m_session->exec(m_nested ? "ROLLBACK TO SAVEPOINT ledgrin_post" : "ROLLBACK");
         if (m_nested)
-            PQclear(PQexec(m_conn.get(), "RELEASE SAVEPOINT ledgrin_post"));
+            ignored = m_session->exec("RELEASE SAVEPOINT ledgrin_post");
+    }
+
+    // PQcancel is safe from any thread and while the session waits.
+    void cancel() override
+    {
+        char error[256];
+        if (m_session->canceller)
+            PQcancel(m_session->canceller.get(), error, sizeof error);
     }
 
 private:
     qint64 rowsAffected(const PgResult &result)
     {
         if (!succeeded(result.get()))
-            failStatement(m_conn.get(), result.get());
+            failStatement(conn(), result.get());
         const char *rows = PQcmdTuples(result.get());
         return *rows ? QByteArray(rows).toLongLong() : -1;
     }
 
-    std::shared_ptr<ReaderPool> m_pool;
-    PgConn m_conn{nullptr, PQfinish};
+    PGconn *conn() const { return m_session->conn.get(); }
+
+    std::shared_ptr<PgSession> m_session;
     bool m_nested = false;
 };
 

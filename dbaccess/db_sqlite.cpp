@@ -1,6 +1,8 @@
 // The SQLite backend: the database file named by "Data Source", in WAL mode where it may be written. Results are
 // read on a second connection to the same file, so a long result being read never holds up a
-// posting on the main connection (an in-memory database has only the one connection).
+// posting on the main connection; they are read on the main one where only it sees the data: in
+// the user's open transaction, with temporary tables, and for an in-memory database. While a
+// statement runs or waits on a lock the wait hook gets its turns, and a cancel stops it.
 #include "dbaccess/db_backend.h"
 #include "dbaccess/db_error.h"
 #include "dbaccess/db_types.h"
@@ -11,7 +13,10 @@
 #include <QRegularExpression>
 #include <QSet>
 #include <QUrl>
+#include <atomic>
+#include <chrono>
 #include <sqlite3.h>
+#include <thread>
 
 namespace {
 
@@ -26,18 +31,51 @@ using Statement = std::unique_ptr<sqlite3_stmt, int (*)(sqlite3_stmt *)>;
     throw DbError(DbError::Ole, message);
 }
 
-SqliteHandle openFile(const QString &path, bool create, bool readOnly)
+// Set by a cancel, taken by the statement running: shared by a backend's handles.
+using CancelFlag = std::atomic<bool>;
+
+// Every thousand steps of a statement: the wait hook's turn once it has run for a while, and a
+// cancel asked for interrupts the statement.
+int onProgress(void *cancelled)
+{
+    using Clock = std::chrono::steady_clock;
+    using std::chrono::milliseconds;
+    static thread_local Clock::time_point previous, lastTurn;
+    const Clock::time_point now = Clock::now();
+    if (now - previous > milliseconds(100)) // a statement's first steps, or the first after a pause
+        lastTurn = now;
+    previous = now;
+    if (now - lastTurn >= milliseconds(50)) {
+        lastTurn = now;
+        DbWaiting();
+    }
+    return static_cast<CancelFlag *>(cancelled)->exchange(false) ? 1 : 0;
+}
+
+// A lock held by another connection is waited for up to five seconds, the wait hook running.
+int onBusy(void *cancelled, int count)
+{
+    DbWaiting();
+    if (count >= 500 || static_cast<CancelFlag *>(cancelled)->exchange(false))
+        return 0;
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    return 1;
+}
+
+// The handle keeps the flag that its callbacks read for as long as it is open.
+SqliteHandle openFile(const QString &path, bool create, bool readOnly, const std::shared_ptr<CancelFlag> &cancelled)
 {
     sqlite3 *raw = nullptr;
     const int flags = SQLITE_OPEN_URI
         | (readOnly ? SQLITE_OPEN_READONLY : SQLITE_OPEN_READWRITE | (create ? SQLITE_OPEN_CREATE : 0));
     const int rc = sqlite3_open_v2(path.toUtf8().constData(), &raw, flags, nullptr);
-    SqliteHandle db(raw, sqlite3_close_v2);
+    SqliteHandle db(raw, [cancelled](sqlite3 *handle) { sqlite3_close_v2(handle); });
     if (rc != SQLITE_OK) {
         const QString message = raw ? QString::fromUtf8(sqlite3_errmsg(raw)) : QString::fromUtf8(sqlite3_errstr(rc));
         throw DbError(DbError::Ole, QStringLiteral("SQLiteデータベース %1 を開けません: %2").arg(path, message));
     }
-    sqlite3_busy_timeout(raw, 5000);
+    sqlite3_busy_handler(raw, onBusy, cancelled.get());
+    sqlite3_progress_handler(raw, 1000, onProgress, cancelled.get());
     sqlite3_extended_result_codes(raw, 1);
     return db;
 }
@@ -309,18 +347,20 @@ public:
         const bool create = target.props.value(QStringLiteral("FAILIFMISSING")).compare(QLatin1String("False"), Qt::CaseInsensitive) == 0;
         m_memory = m_path == QLatin1String(":memory:");
         m_readOnly = !m_memory && inReadOnlyPlace(m_path);
-        m_db = openFile(m_path, create, m_readOnly);
+        m_db = openFile(m_path, create, m_readOnly, m_cancelled);
         // A file in WAL mode cannot open its shared-memory file on read-only media; it can be read only
         // as unchanging, which media that cannot be written are.
         if (m_readOnly
             && (sqlite3_exec(m_db.get(), "SELECT count(*) FROM sqlite_master", nullptr, nullptr, nullptr) & 0xFF) == SQLITE_CANTOPEN) {
             m_path = QUrl::fromLocalFile(QFileInfo(m_path).absoluteFilePath()).toString(QUrl::FullyEncoded)
                 + QStringLiteral("?immutable=1");
-            m_db = openFile(m_path, false, true);
+            m_db = openFile(m_path, false, true, m_cancelled);
         }
         if (!m_memory && !m_readOnly)
             run(m_db.get(), "PRAGMA journal_mode=WAL");
         run(m_db.get(), "SELECT count(*) FROM sqlite_master"); // a file that is no database fails here
+        if (!m_memory)
+            m_reader = openFile(m_path, false, m_readOnly, m_cancelled);
     }
 
     bool numberedPlaceholders() const override { return false; }
@@ -370,6 +410,7 @@ public:
 
     qint64 executeReturning(const QString &sql, const std::vector<DbValue> &params, DbRowStore &rows) override
     {
+        starting();
         Statement stmt = prepareOne(m_db.get(), sql.toUtf8());
         std::size_t next = 0;
         bind(m_db.get(), stmt.get(), params, next);
@@ -396,6 +437,7 @@ public:
 
     qint64 execute(const QString &sql, const std::vector<DbValue> &params) override
     {
+        starting();
         Statement stmt = prepareOne(m_db.get(), sql.toUtf8());
         std::size_t next = 0;
         return stepThrough(stmt.get(), params, next);
@@ -403,6 +445,7 @@ public:
 
     qint64 executeScript(const QString &sql, const std::vector<DbValue> &params) override
     {
+        starting();
         const QByteArray text = sql.toUtf8();
         int offset = 0;
         std::size_t next = 0;
@@ -430,6 +473,7 @@ public:
 
     void begin() override
     {
+        starting();
         m_nested = !sqlite3_get_autocommit(m_db.get());
         run(m_db.get(), m_nested ? "SAVEPOINT ledgrin_post" : "BEGIN IMMEDIATE");
     }
@@ -439,6 +483,9 @@ public:
         sqlite3_exec(m_db.get(), m_nested ? "ROLLBACK TO ledgrin_post; RELEASE ledgrin_post" : "ROLLBACK", nullptr,
                      nullptr, nullptr);
     }
+
+    // Taken by the next progress or lock-waiting turn of the statement running.
+    void cancel() override { m_cancelled->store(true); }
 
 private:
     // Binds the statement's values from params[next] on and steps it through: its rows affected.
@@ -454,11 +501,16 @@ private:
         return sqlite3_stmt_readonly(stmt) ? -1 : sqlite3_total_changes64(m_db.get()) - before;
     }
 
+    // A cancel asked for before the statement starts is not for it.
+    void starting() { m_cancelled->store(false); }
+
     SqliteHandle readingHandle()
     {
-        if (!m_memory && !m_reader)
-            m_reader = openFile(m_path, false, m_readOnly);
-        return m_memory ? m_db : m_reader;
+        starting();
+        if (m_memory || !sqlite3_get_autocommit(m_db.get()))
+            return m_db;
+        Statement temp = prepareOne(m_db.get(), "SELECT 1 FROM temp.sqlite_master LIMIT 1");
+        return sqlite3_step(temp.get()) == SQLITE_ROW ? m_db : m_reader;
     }
 
     static void run(sqlite3 *db, const char *sql)
@@ -471,6 +523,7 @@ private:
     bool m_memory = false;
     bool m_readOnly = false;
     bool m_nested = false;
+    std::shared_ptr<CancelFlag> m_cancelled = std::make_shared<CancelFlag>(false);
     SqliteHandle m_db;
     SqliteHandle m_reader;
 };

@@ -1,5 +1,6 @@
 #include "dbtest_support.h"
 #include "tests/common/reportrecorder.h"
+#include "dbaccess/db_backend.h"
 
 #include <QApplication>
 #include <QFile>
@@ -92,6 +93,16 @@ QStringList catchMessageBoxes(const std::function<void()> &f)
     timer.start();
     f();
     return texts;
+}
+
+CancelWhileWaiting::CancelWhileWaiting(DbConnection &conn)
+{
+    DbSetWaitHook([&conn] { conn.cancel(); });
+}
+
+CancelWhileWaiting::~CancelWhileWaiting()
+{
+    DbSetWaitHook({});
 }
 
 } // namespace dbtest

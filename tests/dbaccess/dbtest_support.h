@@ -24,6 +24,15 @@ void pgDropDatabase(const QString &database);
 // odbcinst.ini under dir; must run before the first ODBC call of the process.
 void registerOdbcDrivers(const QTemporaryDir &dir);
 
+// While it lives, every turn of the wait hook cancels the statement running on the connection.
+class CancelWhileWaiting {
+public:
+    explicit CancelWhileWaiting(DbConnection &conn);
+    ~CancelWhileWaiting();
+    CancelWhileWaiting(const CancelWhileWaiting &) = delete;
+    CancelWhileWaiting &operator=(const CancelWhileWaiting &) = delete;
+};
+
 // Texts reported through the report hook while running f, each answered with OK.
 QStringList reported(const std::function<void()> &f);
 // As reported(), together with the texts of the windows' own message boxes (each closed at once), in

@@ -5,6 +5,7 @@
 
 #include "common/zu_init.h"
 
+#include <QElapsedTimer>
 #include <QtTest>
 
 namespace {
@@ -246,6 +247,24 @@ private slots:
 
     // The row limit reaches the server: nextval counts the rows it produced. The PostgreSQL driver
     // reads whole results unless it is told to fetch through a cursor.
+    // A statement waiting on the server lets the wait hook run; a cancel from there stops it.
+    void cancelStopsTheStatement()
+    {
+        if (!dbtest::havePostgres())
+            QSKIP("LEDGRIN_PG_HOST is not set");
+        DbConnection conn;
+        conn.setConnectionString(connectionString(QStringLiteral("postgresql")));
+        conn.open();
+        QElapsedTimer clock;
+        clock.start();
+        {
+            const dbtest::CancelWhileWaiting cancelling(conn);
+            QVERIFY_THROWS_EXCEPTION(DbError, conn.execute(QStringLiteral("SELECT pg_sleep(30)")));
+        }
+        QVERIFY2(clock.elapsed() < 1000, qPrintable(QString::number(clock.elapsed())));
+        QCOMPARE(scalar(conn, QStringLiteral("SELECT 1")), QStringLiteral("1"));
+    }
+
     void serverStopsAtTheLimit()
     {
         if (!dbtest::havePostgres())

@@ -27,6 +27,25 @@ class TestDbPostgres : public QObject {
         return q.field(0).isNull() ? QStringLiteral("<null>") : q.field(0).asString();
     }
 
+    static QString scalarOn(DbConnection &conn, const QString &sql)
+    {
+        DbDataset q;
+        q.setConnection(&conn);
+        q.setSql(sql);
+        q.open();
+        return q.field(0).asString();
+    }
+
+    // A text typed by the user and run as "SQL実行(&E)" runs it.
+    static void typed(DbConnection &conn, const QString &sql)
+    {
+        DbDataset q;
+        q.setConnection(&conn);
+        q.setSeveralStatements(true);
+        q.setSql(sql);
+        q.execSql();
+    }
+
     DbDataset *openTable(const QString &name, qint64 limit = 0)
     {
         auto *t = new DbDataset(DbDataset::Table, this);
@@ -177,7 +196,7 @@ private slots:
         QCOMPARE(q.cellText(199999, 0), QStringLiteral("200000"));
     }
 
-    // Statements that cannot be a cursor stream in single-row mode, limit included.
+    // Statements that cannot be a cursor are read whole, limit included.
     void streamedStatements()
     {
         DbDataset q;
@@ -398,20 +417,15 @@ private slots:
         QCOMPARE(scalar(QStringLiteral("SELECT count(*) FROM \"Dflt; x\"")), before);
     }
 
-    // A result whose reading connection is killed part-way knows it is incomplete: no count, no
-    // moving past its rows.
+    // A result whose reading fails part-way (a row past the first chunk cannot be computed) knows
+    // it is incomplete: no count, no moving past its rows; the session serves on.
     void fetchFailsPartWay()
     {
         DbDataset q;
         q.setConnection(&m_conn);
-        q.setSql(QStringLiteral("SELECT n FROM big"));
+        q.setSql(QStringLiteral("SELECT n, 1 / (n - 6000) FROM big"));
         q.open();
         QVERIFY(q.canFetchMore());
-        DbConnection admin;
-        admin.setConnectionString(dbtest::pgAdoString(kDb));
-        admin.open();
-        admin.execute(QStringLiteral("SELECT pg_terminate_backend(pid, 10000) FROM pg_stat_activity "
-                                     "WHERE datname = '%1' AND query LIKE 'FETCH FORWARD%'").arg(kDb));
         QVERIFY_THROWS_EXCEPTION(DbError, q.fetchAll());
         QVERIFY(q.incomplete());
         QVERIFY(!q.canFetchMore());
@@ -423,7 +437,7 @@ private slots:
             QVERIFY2(error.message().contains(QStringLiteral("件数")), qPrintable(error.message()));
         }
         QVERIFY_THROWS_EXCEPTION(DbError, q.moveTo(q.rowsFetched()));
-        QCOMPARE(scalar(QStringLiteral("SELECT count(*) FROM big")), QStringLiteral("200000")); // a new reader serves
+        QCOMPARE(scalar(QStringLiteral("SELECT count(*) FROM big")), QStringLiteral("200000"));
     }
 
     // A query result from one table posts by its key, its columns named as in the table.
@@ -442,6 +456,87 @@ private slots:
         q.setSql(QStringLiteral("SELECT t.code, n.b FROM types t CROSS JOIN nokey n"));
         q.open();
         QVERIFY_THROWS_EXCEPTION(DbError, q.edit());
+    }
+
+    // Reads run on the connection's own session: its search path, temporary tables and the user's
+    // open transaction are seen by the next open.
+    void readsSeeTheSession()
+    {
+        DbConnection conn;
+        conn.setConnectionString(dbtest::pgAdoString(kDb));
+        conn.open();
+        typed(conn, QStringLiteral("CREATE SCHEMA \"Side; S\"; CREATE TABLE \"Side; S\".only_here(v int);"
+                                   " SET search_path = \"Side; S\", public"));
+        DbDataset t(DbDataset::Table);
+        t.setConnection(&conn);
+        t.setTableName(QStringLiteral("only_here"));
+        t.open();
+        QCOMPARE(t.field(0).fieldName(), QStringLiteral("v"));
+
+        typed(conn, QStringLiteral("CREATE TEMP TABLE \"Tmp 'x'\"(v int); INSERT INTO \"Tmp 'x'\" VALUES (7)"));
+        QCOMPARE(scalarOn(conn, QStringLiteral("SELECT v FROM \"Tmp 'x'\"")), QStringLiteral("7"));
+
+        typed(conn, QStringLiteral("BEGIN; INSERT INTO \"Tmp 'x'\" VALUES (8)"));
+        QCOMPARE(scalarOn(conn, QStringLiteral("SELECT count(*) FROM \"Tmp 'x'\"")), QStringLiteral("2"));
+        DbDataset open;
+        open.setConnection(&conn);
+        open.setSql(QStringLiteral("SELECT v FROM \"Tmp 'x'\" ORDER BY v"));
+        open.open();
+        typed(conn, QStringLiteral("ROLLBACK"));
+        QCOMPARE(open.recordCount(), 2); // read before the rollback
+        QCOMPARE(scalarOn(conn, QStringLiteral("SELECT count(*) FROM \"Tmp 'x'\"")), QStringLiteral("1"));
+        conn.execute(QStringLiteral("DROP SCHEMA \"Side; S\" CASCADE"));
+    }
+
+    // A statement typed while a table is open is not kept waiting by the table's reading, and the
+    // table keeps every row it showed when opened.
+    void statementWhileTableIsOpen()
+    {
+        m_conn.executeScript(QStringLiteral("CREATE TABLE \"Five K\"(n int); INSERT INTO \"Five K\" SELECT generate_series(1, 5000)"));
+        DbDataset *t = openTable(QStringLiteral("\"Five K\""));
+        QVERIFY(t->canFetchMore());
+        typed(m_conn, QStringLiteral("TRUNCATE \"Five K\""));
+        QCOMPARE(t->recordCount(), 5000);
+        QCOMPARE(scalar(QStringLiteral("SELECT count(*) FROM \"Five K\"")), QStringLiteral("0"));
+    }
+
+    // A result whose rest fails to compute when another statement comes keeps the failure to itself.
+    void restFailsWhenAStatementComes()
+    {
+        DbDataset q;
+        q.setConnection(&m_conn);
+        q.setSql(QStringLiteral("SELECT n, 1 / (n - 150000) FROM big"));
+        q.open();
+        QVERIFY(q.canFetchMore());
+        typed(m_conn, QStringLiteral("CREATE TEMP TABLE \"after; it\"(v int)"));
+        QVERIFY_THROWS_EXCEPTION(DbError, q.fetchAll());
+        QVERIFY(q.incomplete());
+        QCOMPARE(scalar(QStringLiteral("SELECT count(*) FROM \"after; it\"")), QStringLiteral("0"));
+    }
+
+    // A statement waiting on the server lets the wait hook run; a cancel from there stops it on the
+    // server at once, and the session serves on.
+    void cancelStopsTheStatement_data()
+    {
+        QTest::addColumn<bool>("query");
+        QTest::newRow("open") << true;
+        QTest::newRow("execute") << false;
+    }
+
+    void cancelStopsTheStatement()
+    {
+        QFETCH(bool, query);
+        QElapsedTimer clock;
+        clock.start();
+        {
+            const dbtest::CancelWhileWaiting cancelling(m_conn);
+            if (query)
+                QVERIFY_THROWS_EXCEPTION(DbError, scalar(QStringLiteral("SELECT pg_sleep(30)")));
+            else
+                QVERIFY_THROWS_EXCEPTION(DbError, m_conn.execute(QStringLiteral("SELECT pg_sleep(30)")));
+        }
+        QVERIFY2(clock.elapsed() < 1000, qPrintable(QString::number(clock.elapsed())));
+        QCOMPARE(scalar(QStringLiteral("SELECT 1")), QStringLiteral("1"));
     }
 
     void closingInvalidatesDatasets()

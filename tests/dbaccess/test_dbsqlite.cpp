@@ -1,9 +1,11 @@
 // The data-access layer on real SQLite files: connecting, field facts, fetching in chunks and
 // under a row limit, parameters, and posting single rows by rowid, key and fetched values.
 #include "dbaccess/db_dataset.h"
+#include "dbtest_support.h"
 
 #include "common/zu_init.h"
 
+#include <QElapsedTimer>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QtTest>
@@ -492,6 +494,70 @@ private slots:
         t.post();
         QCOMPARE(reading.recordCount(), 20000);
         QCOMPARE(scalar(QStringLiteral("SELECT t FROM big WHERE n = 1")), QStringLiteral("changed"));
+    }
+
+    // Where only the main connection sees the data (its temporary tables, the user's open
+    // transaction) an open reads there.
+    void readsSeeTheSession()
+    {
+        DbConnection conn;
+        conn.setConnectionString(ado(m_file));
+        conn.open();
+        const auto typed = [&conn](const QString &sql) {
+            DbDataset q;
+            q.setConnection(&conn);
+            q.setSeveralStatements(true);
+            q.setSql(sql);
+            q.execSql();
+        };
+        const auto count = [&conn](const QString &sql) {
+            DbDataset q;
+            q.setConnection(&conn);
+            q.setSql(sql);
+            q.open();
+            return q.field(0).asString();
+        };
+        typed(QStringLiteral("CREATE TEMP TABLE \"Tmp 'x'; y\"(v); INSERT INTO \"Tmp 'x'; y\" VALUES (7)"));
+        QCOMPARE(count(QStringLiteral("SELECT v FROM \"Tmp 'x'; y\"")), QStringLiteral("7"));
+        typed(QStringLiteral("BEGIN; INSERT INTO nokey VALUES (9, 'in the transaction')"));
+        QCOMPARE(count(QStringLiteral("SELECT count(*) FROM nokey WHERE a = 9")), QStringLiteral("1"));
+        typed(QStringLiteral("ROLLBACK"));
+        QCOMPARE(count(QStringLiteral("SELECT count(*) FROM nokey WHERE a = 9")), QStringLiteral("0"));
+    }
+
+    // A statement running long or waiting on a lock lets the wait hook run; a cancel from there
+    // interrupts it, and the connection serves on.
+    void cancelStopsTheStatement_data()
+    {
+        QTest::addColumn<bool>("query");
+        QTest::addColumn<QString>("sql");
+        const QString endless = QStringLiteral("WITH RECURSIVE c(x) AS (SELECT 1 UNION ALL SELECT x + 1 FROM c) "
+                                               "SELECT count(*) FROM c");
+        QTest::newRow("open") << true << endless;
+        QTest::newRow("execute") << false << endless;
+        QTest::newRow("waiting on a lock") << false << QStringLiteral("UPDATE nokey SET b = b");
+    }
+
+    void cancelStopsTheStatement()
+    {
+        QFETCH(bool, query);
+        QFETCH(QString, sql);
+        DbConnection locker;
+        locker.setConnectionString(ado(m_file));
+        locker.open();
+        locker.execute(QStringLiteral("BEGIN IMMEDIATE"));
+        QElapsedTimer clock;
+        clock.start();
+        {
+            const dbtest::CancelWhileWaiting cancelling(m_conn);
+            if (query)
+                QVERIFY_THROWS_EXCEPTION(DbError, scalar(sql));
+            else
+                QVERIFY_THROWS_EXCEPTION(DbError, m_conn.execute(sql));
+        }
+        QVERIFY2(clock.elapsed() < 1000, qPrintable(QString::number(clock.elapsed())));
+        locker.execute(QStringLiteral("ROLLBACK"));
+        QCOMPARE(scalar(QStringLiteral("SELECT 1")), QStringLiteral("1"));
     }
 
     void closingInvalidatesDatasets()

@@ -20,7 +20,9 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QElapsedTimer>
 #include <QTemporaryDir>
+#include <QTimer>
 #include <QtTest>
 
 class TestMainWindowBrowse : public QObject {
@@ -234,6 +236,31 @@ private slots:
         main->KComboBoxTblNamesCloseUp();
         QVERIFY(main->ADOTable1->active());
         QVERIFY(main->ButtonMemo[0]->text().startsWith(QStringLiteral("顧客")));
+    }
+
+    // While a statement waits on the server the window shows its abort button; pressing it cancels
+    // the statement there at once, and the window reports the open as failed.
+    void abortCancelsTheWaitingStatement()
+    {
+        if (!dbtest::havePostgres())
+            QSKIP("no PostgreSQL test server");
+        connectTo(dbtest::pgAdoString(pgDatabase));
+        QTimer press;
+        connect(&press, &QTimer::timeout, this, [&] {
+            if (main->SpeedButtonAbort->isVisible()) {
+                press.stop();
+                QTest::mouseClick(main->SpeedButtonAbort, Qt::LeftButton);
+            }
+        });
+        press.start(10);
+        QElapsedTimer clock;
+        clock.start();
+        const QStringList boxes = dbtest::catchMessageBoxes([&] { openQuery(QStringLiteral("SELECT pg_sleep(30)")); });
+        QVERIFY2(clock.elapsed() < 1000, qPrintable(QString::number(clock.elapsed())));
+        QCOMPARE(boxes.size(), 1);
+        QVERIFY2(boxes.constFirst().contains(QStringLiteral("cancel")), qPrintable(boxes.constFirst()));
+        QVERIFY(!main->ADOQuery1->active());
+        QCOMPARE(readBack(QStringLiteral("SELECT 1")), QStringLiteral("1"));
     }
 
     void cleanupTestCase()
