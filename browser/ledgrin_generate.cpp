@@ -4,6 +4,7 @@
 #include "browser/dbgrid.h"
 #include "browser/ledgrin.h"
 #include "browser/rowrender.h"
+#include "browser/rowwriter.h"
 #include "common/zu_com09.h"
 #include "controls/editgrid.h"
 #include "controls/kcombobox.h"
@@ -28,8 +29,6 @@
 
 namespace {
 
-// Rows per script file; the first file also takes the row that passes the limit.
-constexpr qint64 CnsPartRows = 10000;
 // Window messages are let through every this many rows (a few milliseconds of work): often enough
 // for painting and the abort button, seldom enough to cost nothing beside the rendering.
 constexpr qint64 CnsEventRows = 1024;
@@ -94,40 +93,6 @@ private:
     QList<QPointer<QWidget>> m_hidden;
 };
 
-// The data set's rows read again from the start, one chunk at a time: a script of any length is
-// written within the memory of one chunk, and the rows the grid holds stay as they are.
-class RowStream {
-public:
-    explicit RowStream(DbDataset &ArgDataset) : m_cursor(ArgDataset.openReader())
-    {
-        m_store.reset(static_cast<int>(m_cursor->columns().size()));
-    }
-
-    const QList<DbColumnInfo> &columns() const { return m_cursor->columns(); }
-    // The one table whose rows these are, as a statement names it; empty when there is none.
-    QString baseTable() const { return m_cursor->baseTable(); }
-
-    // Moves to the next row; false at the end.
-    bool next()
-    {
-        if (++m_row < m_store.rowCount())
-            return true;
-        m_store.reset(m_store.columnCount());
-        m_row = 0;
-        while (m_more && m_store.rowCount() == 0)
-            m_more = m_cursor->fetch(m_store, DbDataset::ChunkRows);
-        return m_store.rowCount() > 0;
-    }
-
-    DbCell cell(int ArgColumn) const { return m_store.cell(m_row, ArgColumn); }
-
-private:
-    std::unique_ptr<DbCursor> m_cursor;
-    DbRowStore m_store;
-    qint64 m_row = -1;
-    bool m_more = true;
-};
-
 // The generators work on what the grid shows.
 DbDataset *currentDataset(TFormMain &ArgForm)
 {
@@ -169,20 +134,12 @@ std::optional<QString> commentOf(const TFormMain &ArgForm, DbDataset &ArgDataset
     return ArgForm.EditGrid1->Cells(column, TFormMain::CnsGyoComm);
 }
 
-// A part written in full, or the run stops: the error line names the file and the reason. A
-// part that code page 932 cannot hold is written as UTF-8 and added to ArgUtf8Files.
-bool saveText(TFormMain &ArgForm, const QString &ArgFile, std::string_view ArgText, QStringList &ArgUtf8Files)
+// A part that could not be written stops the run: the error line names the file and the reason.
+void reportWriteError(TFormMain &ArgForm, const RowWriteResult &ArgResult)
 {
-    QString error;
-    bool utf8 = false;
-    if (!RowSaveText(ArgFile, ArgText, utf8, error)) {
-        ArgForm.LabelGenProgress->clear();
-        Zu_ErrMsg(QStringLiteral("*E:ファイルに書き込めません(") + ArgFile + QStringLiteral(") ") + error, ArgForm.StatusBar1, 0);
-        return false;
-    }
-    if (utf8)
-        ArgUtf8Files << QFileInfo(ArgFile).fileName();
-    return true;
+    ArgForm.LabelGenProgress->clear();
+    Zu_ErrMsg(QStringLiteral("*E:ファイルに書き込めません(") + ArgResult.FailedFile + QStringLiteral(") ") + ArgResult.Error,
+              ArgForm.StatusBar1, 0);
 }
 
 // The completion line; files holding characters that code page 932 lacks are named in it.
@@ -198,12 +155,11 @@ void reportDone(TFormMain &ArgForm, const QString &ArgWhat, const QStringList &A
 
 void TFormMain::BitBtnMkSqlClick(QWidget *Sender)
 {
-    enum class Script { Insert, Update, Text };
-    const Script script = Sender == BitBtnMkUpdateSql ? Script::Update
-                          : Sender == BitBtnMkcsv     ? Script::Text
-                                                      : Script::Insert;
-    const QString what = script == Script::Update ? QStringLiteral("Update文作成")
-                         : script == Script::Text ? QStringLiteral("txt作成")
+    const RowScript script = Sender == BitBtnMkUpdateSql ? RowScript::Update
+                             : Sender == BitBtnMkcsv     ? RowScript::Text
+                                                         : RowScript::Insert;
+    const QString what = script == RowScript::Update ? QStringLiteral("Update文作成")
+                         : script == RowScript::Text ? QStringLiteral("txt作成")
                                                   : QStringLiteral("Insert文作成");
     bool integral = false;
     int key = EditPrimKey->text().trimmed().toInt(&integral);
@@ -213,7 +169,7 @@ void TFormMain::BitBtnMkSqlClick(QWidget *Sender)
     DbDataset *dataset = currentDataset(*this);
     if (!dataset)
         return;
-    const QString file = script == Script::Text
+    const QString file = script == RowScript::Text
         ? chooseFile(*this, QStringLiteral("CSV (*.CSV *.csv);;ALL (*.*)"), QStringLiteral("*.csv"))
         : chooseFile(*this, CnsSqlFilter, CnsSqlInitial);
     if (file.isEmpty())
@@ -223,81 +179,57 @@ void TFormMain::BitBtnMkSqlClick(QWidget *Sender)
     if ((dataset->state() == DbDataset::dsEdit || dataset->state() == DbDataset::dsInsert) && !DataSource1->post())
         return;
     try {
-        RowStream rows(*dataset);
+        const std::unique_ptr<DbCursor> cursor = dataset->openReader();
+        const QList<DbColumnInfo> &cursorColumns = cursor->columns();
         const int count = dataset->fieldCount();
-        if (rows.columns().size() != count)
+        if (cursorColumns.size() != count)
             throw DbError(DbError::Ado, QStringLiteral("*E:開いた後で列が変わりました。開き直して下さい"));
-        if (script == Script::Update && (key < 0 || key >= count)) {
+        if (script == RowScript::Update && (key < 0 || key >= count)) {
             QMessageBox::critical(this, QString(), QStringLiteral("*E:主KEY列の番号が列の範囲外です(%1)").arg(key));
             return;
         }
         // A table's statements name the selector's table; a query result's name its one base
         // table and the columns' names there, and cannot be written without them.
         const bool fromTable = dataset == ADOTable1.get();
-        const RowDbKind kind = RowDbKindOf(GComWrkDBType);
-        const QString table = fromTable ? RowTableSql(KComboBoxTblNames->Text().section(QLatin1Char(','), 0, 0), kind)
-                                        : rows.baseTable();
-        if (script != Script::Text && table.isEmpty()) {
+        RowScriptOptions options;
+        options.Script = script;
+        options.Kind = RowDbKindOf(GComWrkDBType);
+        options.Table = fromTable ? RowTableSql(KComboBoxTblNames->Text().section(QLatin1Char(','), 0, 0), options.Kind)
+                                  : cursor->baseTable();
+        if (script != RowScript::Text && options.Table.isEmpty()) {
             Zu_ErrMsg(QStringLiteral("*E:Queryの結果が1つの表の行ではないため、") + what + QStringLiteral("できません"), StatusBar1, 0);
             return;
         }
         // Statements name the columns; after "列名変更(&R)" the labels are only comments.
-        QStringList names, columns, labels;
-        std::vector<TFieldType> types;
         for (int i = 0; i < count; ++i) {
-            names << (fromTable ? dataset->field(i).fieldName() : rows.columns()[i].baseColumn);
-            if (script != Script::Text && names.last().isEmpty()) {
+            options.Names << (fromTable ? dataset->field(i).fieldName() : cursorColumns[i].baseColumn);
+            if (script != RowScript::Text && options.Names.last().isEmpty()) {
                 Zu_ErrMsg(QStringLiteral("*E:列「") + dataset->field(i).fieldName() + QStringLiteral("」は表の列ではないため、") + what
                               + QStringLiteral("できません"),
                           StatusBar1, 0);
                 return;
             }
-            columns << RowColumnSql(names.last(), kind);
-            labels << dataset->field(i).displayLabel();
-            types.push_back(rows.columns()[i].type);
+            options.Columns << RowColumnSql(options.Names.last(), options.Kind);
+            options.Labels << dataset->field(i).displayLabel();
         }
+        options.SkipNull = CheckBoxNull->isChecked();
+        options.Key = key;
+        options.File = file;
         const QString total = knownTotal(*dataset);
-        const RowInsertWriter inserts(table, columns, CheckBoxNull->isChecked());
-        const RowUpdateWriter updates(table, names, script == Script::Update ? key : 0);
-        // A part is built as UTF-8 lines in one buffer, kept from part to part.
-        std::string lines;
-        if (script == Script::Text)
-            lines += RowQuotedJoin(labels, QStringLiteral(",")).toStdString() + "\r\n";
-        RowLiterals values;
-        std::string hold;
-        QStringList utf8Files;
-        qint64 done = 0;
-        qint64 limit = CnsPartRows;
-        bool aborted = false;
-        for (;;) {
-            aborted = done % CnsEventRows == 0 && run.abortPressed(done, total);
-            if (aborted || !rows.next())
-                break;
-            values.Clear();
-            for (int i = 0; i < count; ++i) {
-                const DbCell cell = rows.cell(i);
-                values.Append(types[i], RowEditText(types[i], cell, hold), cell.null, kind);
-            }
-            switch (script) {
-            case Script::Insert: inserts.AppendLine(lines, values); break;
-            case Script::Update: updates.AppendLine(lines, values); break;
-            case Script::Text: values.AppendJoined(lines, ','); break;
-            }
-            lines += "\r\n";
-            ++done;
-            if (done > limit) {
-                if (!saveText(*this, RowPartFileName(file, static_cast<int>(limit / CnsPartRows)), lines, utf8Files))
-                    return;
-                lines.clear();
-                limit += CnsPartRows;
-            }
-        }
-        ADOQuery1->close();
-        if (!saveText(*this, RowPartFileName(file, static_cast<int>(limit / CnsPartRows)), lines, utf8Files))
+        const RowWriteResult result
+            = RowWriteScript(*cursor, options, [&](qint64 ArgRows) { return !run.abortPressed(ArgRows, total); });
+        if (result.ReadAll)
+            ADOQuery1->close();
+        if (!result.FailedFile.isEmpty()) {
+            reportWriteError(*this, result);
             return;
-        LabelGenProgress->setText(QString::number(done) + QLatin1Char('/') + (aborted ? total : QString::number(done)));
-        reportDone(*this, what + (aborted ? QStringLiteral(" 中止 ") : QStringLiteral(" 完了 ")) + QString::number(done) + QStringLiteral("件"),
-                   utf8Files);
+        }
+        LabelGenProgress->setText(QString::number(result.Rows) + QLatin1Char('/')
+                                  + (result.Aborted ? total : QString::number(result.Rows)));
+        reportDone(*this,
+                   what + (result.Aborted ? QStringLiteral(" 中止 ") : QStringLiteral(" 完了 ")) + QString::number(result.Rows)
+                       + QStringLiteral("件"),
+                   result.Utf8Files);
     } catch (const DbError &e) {
         QMessageBox::critical(this, QString(), e.message());
     }
@@ -354,9 +286,11 @@ void TFormMain::SpeedButton3Click()
         QMessageBox::critical(this, QString(), e.message());
         return;
     }
-    QStringList utf8Files;
-    if (saveText(*this, file, lines, utf8Files))
-        reportDone(*this, QStringLiteral("削除SQL作成 完了"), utf8Files);
+    RowWriteResult result;
+    if (RowSavePart(file, lines, result))
+        reportDone(*this, QStringLiteral("削除SQL作成 完了"), result.Utf8Files);
+    else
+        reportWriteError(*this, result);
 }
 
 void TFormMain::BitBtnCopyClick()
