@@ -4,6 +4,7 @@
 #include "browser/dbgrid.h"
 #include "browser/ledgrin.h"
 #include "browser/rowrender.h"
+#include "browser/rowworkbook.h"
 #include "browser/rowwriter.h"
 #include "common/zu_com09.h"
 #include "controls/editgrid.h"
@@ -11,7 +12,6 @@
 #include "controls/spbtn2.h"
 #include "dbaccess/db_dataset.h"
 #include "dbaccess/inputd.h"
-#include "spreadsheet/zu_exceladv2.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -101,14 +101,6 @@ DbDataset *currentDataset(TFormMain &ArgForm)
         return dataset;
     Zu_ErrMsg(QStringLiteral("*E:表またはQueryの結果が開かれていません"), ArgForm.StatusBar1, 0);
     return nullptr;
-}
-
-// A field's text as the copies take it: its edit text, keeping the fractional seconds, time zone
-// or era that the shown form of a date or time cuts.
-QString copyText(DbDataset &ArgDataset, int ArgField, std::string &ArgHold)
-{
-    const std::string_view text = RowEditText(ArgDataset.field(ArgField).dataType(), ArgDataset.currentCell(ArgField), ArgHold);
-    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
 }
 
 QString chooseFile(TFormMain &ArgForm, const QString &ArgFilter, const QString &ArgInitial)
@@ -321,7 +313,7 @@ void TFormMain::BitBtnCopyClick()
             if (done % CnsEventRows == 0 && run.abortPressed(done, total))
                 break;
             for (int i = 0; i < count; ++i)
-                text += Zu_AddDQ(copyText(*dataset, i, hold)) + tab;
+                text += Zu_AddDQ(RowFieldText(*dataset, i, hold)) + tab;
             text += crlf;
             dataset->next();
         }
@@ -344,49 +336,20 @@ void TFormMain::BitBtnExcelCopyClick()
     if (file.isEmpty())
         return;
     GenerateRun run(*this, {DBGrid1, BitBtnCopy, BitBtnExcelCopy}, true);
-    const QString tableText = KComboBoxTblNames->Text();
-    Zue_FileName = file;
-    Zue_Open(this);
-    Zue_BookCreate();
-    Zue_ChangeOrMakeSheet(0, tableText);
-    Zue_SetSetMargin(15, 5, 15, 15);
-    Zue_SetCellsValue(0, 0, QStringLiteral("Ledgrin"));
-    Zue_SetCellsValue(0, 2, QStringLiteral("テーブル内容 "));
-    Zue_SetCellsValue(0, 4, tableText);
-    const QString font = QStringLiteral("&\"ＭＳ ゴシック\"&8");
-    Zue_SheetHeader(font, font, font);
-    Zue_SheetFooter(font, font + QStringLiteral(" P.&P / &N"), font + QStringLiteral(" &A 印刷日：&D &T"));
-    const int count = dataset->fieldCount();
-    for (int i = 0; i < count; ++i)
-        Zue_SetCellsValue(2, i, dataset->field(i).displayLabel());
-    Zue_SetAlignment(2, 0, 2, count - 1, phCenter);
-    bool comments = false;
-    for (int i = 0; i < count; ++i) {
-        if (const std::optional<QString> comment = commentOf(*this, *dataset, i)) {
-            Zue_SetCellsValue(3, i, *comment);
-            comments = comments || !comment->isEmpty();
-        }
+    RowWorkbookOptions options;
+    options.File = file;
+    options.TableText = KComboBoxTblNames->Text();
+    for (int i = 0; i < dataset->fieldCount(); ++i) {
+        options.Labels << dataset->field(i).displayLabel();
+        options.Comments << commentOf(*this, *dataset, i);
     }
-    if (comments)
-        Zue_SetAlignment(3, 0, 3, count - 1, phCenter);
-    try {
-        const QString total = knownTotal(*dataset);
-        std::string hold;
-        for (int row = comments ? 4 : 3; !dataset->eof(); ++row) {
-            if (row % CnsEventRows == 0 && run.abortPressed(row, total))
-                break;
-            for (int i = 0; i < count; ++i) {
-                const DbField &field = dataset->field(i);
-                Zue_SetCellsValue(row, i, RowCellValue(field.dataType(), copyText(*dataset, i, hold), field.isNull()));
-            }
-            dataset->next();
-        }
-    } catch (const DbError &e) {
-        QMessageBox::critical(this, QString(), e.message());
-    }
-    if (Zue_BookSave())
+    const QString total = knownTotal(*dataset);
+    const RowWorkbookResult result
+        = RowWriteWorkbook(*dataset, options, [&](qint64 ArgRow) { return !run.abortPressed(ArgRow, total); });
+    if (!result.ReadError.isEmpty())
+        QMessageBox::critical(this, QString(), result.ReadError);
+    if (result.SaveError.isEmpty())
         Zu_GuidMsg(QStringLiteral("Excel Copy 完了 ") + QFileInfo(file).fileName(), StatusBar1);
     else
-        Zu_ErrMsg(Zue_LastError(), StatusBar1, 0);
-    Zue_Close();
+        Zu_ErrMsg(result.SaveError, StatusBar1, 0);
 }
