@@ -152,7 +152,7 @@ void TFormMain::BitBtnMkSqlClick(QWidget *Sender)
                                                          : RowScript::Insert;
     const QString what = script == RowScript::Update ? QStringLiteral("Update文作成")
                          : script == RowScript::Text ? QStringLiteral("txt作成")
-                                                  : QStringLiteral("Insert文作成");
+                                                     : QStringLiteral("Insert文作成");
     bool integral = false;
     int key = EditPrimKey->text().trimmed().toInt(&integral);
     if (!integral)
