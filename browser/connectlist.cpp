@@ -1,6 +1,7 @@
 // The remembered connection strings and the connection selector's entries.
 #include "browser/ledgrin.h"
 #include "common/zu_com09.h"
+#include "dbaccess/connectlistfile.h"
 #include "dbaccess/connsecret.h"
 
 #include "controls/commatext.h"
@@ -8,8 +9,6 @@
 #include <algorithm>
 
 namespace {
-
-constexpr int CnsMaxConnect = 100;
 
 // The text after `key` (found without regard to case) up to the next ";", at most up to character 255.
 QString pairValue(const QString &conn, const QString &key)
@@ -20,11 +19,6 @@ QString pairValue(const QString &conn, const QString &key)
     const int start = at + static_cast<int>(key.size());
     const int semi = Zu_Pos(conn, QStringLiteral(";"), start + 1);
     return semi > 0 ? conn.mid(start - 1, semi - start) : conn.mid(start - 1, 256 - start);
-}
-
-QString connectKey(int n)
-{
-    return QStringLiteral("C%1").arg(n);
 }
 
 } // namespace
@@ -61,66 +55,28 @@ int TFormMain::AddConnectEntry(const QString &ArgConnect)
 void TFormMain::ConnectStrReadWrite(const QString &ArgFlag, const QString &ArgConnect)
 {
     const QString ini = ProgramIniFile();
-    const QString section = QStringLiteral("Connect");
-    if (ArgFlag == QLatin1String("delete")) {
-        Zu_DelIni(ini, section, QStringLiteral("C-"));
-        for (int n = 0; n < CnsMaxConnect; ++n)
-            Zu_DelIni(ini, section, connectKey(n));
-    }
-    // A password that cannot be decrypted or encrypted is reported once, with the reason.
-    QString keyError;
-    auto noteKeyError = [&](const QString &ArgError) {
-        if (keyError.isEmpty())
-            keyError = ArgError;
-    };
+    const ConnectListFile list(ini);
     if (ArgFlag == QLatin1String("read")) {
-        auto decrypt = [&](const QString &ArgStored) {
-            QString error;
-            const QString clear = DecryptConnectPassword(ArgStored, error);
-            noteKeyError(error);
-            return clear;
-        };
-        const QString select = ArgConnect.isEmpty() ? decrypt(Zu_GetIni(ini, section, QStringLiteral("C-"), QString()))
-                                                    : ArgConnect;
-        QStringList strings;
-        for (int n = 0; n < CnsMaxConnect; ++n) {
-            const QString value = Zu_GetIni(ini, section, connectKey(n), QString());
-            if (!value.isEmpty())
-                strings.append(decrypt(value));
-        }
-        std::stable_sort(strings.begin(), strings.end(), [](const QString &a, const QString &b) {
+        ConnectListFile::Entries entries = list.Read(ArgConnect.isEmpty());
+        const QString select = ArgConnect.isEmpty() ? entries.Chosen : ArgConnect;
+        std::stable_sort(entries.Strings.begin(), entries.Strings.end(), [](const QString &a, const QString &b) {
             return GetDSUn(a).compare(GetDSUn(b), Qt::CaseInsensitive) < 0;
         });
         ComboConnect->clear();
-        for (const QString &s : strings)
+        for (const QString &s : entries.Strings)
             AddConnectEntry(s);
         ComboConnect->SetItemIndex(ComboConnect->findData(select));
-        if (!keyError.isEmpty())
-            Zu_ErrMsg(QStringLiteral("*E:パスワードを復号できません。") + keyError, StatusBar1, 0);
+        if (!entries.KeyError.isEmpty())
+            Zu_ErrMsg(QStringLiteral("*E:パスワードを復号できません。") + entries.KeyError, StatusBar1, 0);
         return;
     }
     if (ArgFlag == QLatin1String("CLOSE")
         && Zu_GetIni(ini, QStringLiteral("ALL"), QStringLiteral("DEBUG"), QStringLiteral("NO")) != QLatin1String("YES"))
         return;
-    // Each string is written whole, its password encrypted (or left out when the key cannot be had);
-    // keys past the last entry are removed so a deleted string does not come back.
-    auto encrypt = [&](const QString &ArgClear) {
-        QString error;
-        const QString stored = EncryptConnectPassword(ArgClear, error);
-        noteKeyError(error);
-        return stored;
-    };
-    const int count = ComboConnect->count();
-    for (int i = 0; i < count; ++i)
-        Zu_PutIni(ini, section, connectKey(i), encrypt(ComboConnect->itemData(i).toString()));
-    const QString value = ChosenConnectString();
-    if (!value.isEmpty()) {
-        if (count == 0)
-            Zu_PutIni(ini, section, connectKey(0), encrypt(value));
-        Zu_PutIni(ini, section, QStringLiteral("C-"), encrypt(value));
-    }
-    for (int n = std::max(count, value.isEmpty() ? 0 : 1); n < CnsMaxConnect; ++n)
-        Zu_DelIni(ini, section, connectKey(n));
+    QStringList strings;
+    for (int i = 0; i < ComboConnect->count(); ++i)
+        strings << ComboConnect->itemData(i).toString();
+    const QString keyError = list.Write(strings, ChosenConnectString(), ArgFlag == QLatin1String("delete"));
     if (keyError.isEmpty())
         return;
     const QString message = QStringLiteral("*E:パスワードを保存しませんでした。") + keyError;

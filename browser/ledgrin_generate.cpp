@@ -4,13 +4,14 @@
 #include "browser/dbgrid.h"
 #include "browser/ledgrin.h"
 #include "browser/rowrender.h"
+#include "browser/rowworkbook.h"
+#include "browser/rowwriter.h"
 #include "common/zu_com09.h"
 #include "controls/editgrid.h"
 #include "controls/kcombobox.h"
 #include "controls/spbtn2.h"
 #include "dbaccess/db_dataset.h"
 #include "dbaccess/inputd.h"
-#include "spreadsheet/zu_exceladv2.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -28,8 +29,6 @@
 
 namespace {
 
-// Rows per script file; the first file also takes the row that passes the limit.
-constexpr qint64 CnsPartRows = 10000;
 // Window messages are let through every this many rows (a few milliseconds of work): often enough
 // for painting and the abort button, seldom enough to cost nothing beside the rendering.
 constexpr qint64 CnsEventRows = 1024;
@@ -94,40 +93,6 @@ private:
     QList<QPointer<QWidget>> m_hidden;
 };
 
-// The data set's rows read again from the start, one chunk at a time: a script of any length is
-// written within the memory of one chunk, and the rows the grid holds stay as they are.
-class RowStream {
-public:
-    explicit RowStream(DbDataset &ArgDataset) : m_cursor(ArgDataset.openReader())
-    {
-        m_store.reset(static_cast<int>(m_cursor->columns().size()));
-    }
-
-    const QList<DbColumnInfo> &columns() const { return m_cursor->columns(); }
-    // The one table whose rows these are, as a statement names it; empty when there is none.
-    QString baseTable() const { return m_cursor->baseTable(); }
-
-    // Moves to the next row; false at the end.
-    bool next()
-    {
-        if (++m_row < m_store.rowCount())
-            return true;
-        m_store.reset(m_store.columnCount());
-        m_row = 0;
-        while (m_more && m_store.rowCount() == 0)
-            m_more = m_cursor->fetch(m_store, DbDataset::ChunkRows);
-        return m_store.rowCount() > 0;
-    }
-
-    DbCell cell(int ArgColumn) const { return m_store.cell(m_row, ArgColumn); }
-
-private:
-    std::unique_ptr<DbCursor> m_cursor;
-    DbRowStore m_store;
-    qint64 m_row = -1;
-    bool m_more = true;
-};
-
 // The generators work on what the grid shows.
 DbDataset *currentDataset(TFormMain &ArgForm)
 {
@@ -136,14 +101,6 @@ DbDataset *currentDataset(TFormMain &ArgForm)
         return dataset;
     Zu_ErrMsg(QStringLiteral("*E:表またはQueryの結果が開かれていません"), ArgForm.StatusBar1, 0);
     return nullptr;
-}
-
-// A field's text as the copies take it: its edit text, keeping the fractional seconds, time zone
-// or era that the shown form of a date or time cuts.
-QString copyText(DbDataset &ArgDataset, int ArgField, std::string &ArgHold)
-{
-    const std::string_view text = RowEditText(ArgDataset.field(ArgField).dataType(), ArgDataset.currentCell(ArgField), ArgHold);
-    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
 }
 
 QString chooseFile(TFormMain &ArgForm, const QString &ArgFilter, const QString &ArgInitial)
@@ -169,20 +126,12 @@ std::optional<QString> commentOf(const TFormMain &ArgForm, DbDataset &ArgDataset
     return ArgForm.EditGrid1->Cells(column, TFormMain::CnsGyoComm);
 }
 
-// A part written in full, or the run stops: the error line names the file and the reason. A
-// part that code page 932 cannot hold is written as UTF-8 and added to ArgUtf8Files.
-bool saveText(TFormMain &ArgForm, const QString &ArgFile, std::string_view ArgText, QStringList &ArgUtf8Files)
+// A part that could not be written stops the run: the error line names the file and the reason.
+void reportWriteError(TFormMain &ArgForm, const RowWriteResult &ArgResult)
 {
-    QString error;
-    bool utf8 = false;
-    if (!RowSaveText(ArgFile, ArgText, utf8, error)) {
-        ArgForm.LabelGenProgress->clear();
-        Zu_ErrMsg(QStringLiteral("*E:ファイルに書き込めません(") + ArgFile + QStringLiteral(") ") + error, ArgForm.StatusBar1, 0);
-        return false;
-    }
-    if (utf8)
-        ArgUtf8Files << QFileInfo(ArgFile).fileName();
-    return true;
+    ArgForm.LabelGenProgress->clear();
+    Zu_ErrMsg(QStringLiteral("*E:ファイルに書き込めません(") + ArgResult.FailedFile + QStringLiteral(") ") + ArgResult.Error,
+              ArgForm.StatusBar1, 0);
 }
 
 // The completion line; files holding characters that code page 932 lacks are named in it.
@@ -198,13 +147,12 @@ void reportDone(TFormMain &ArgForm, const QString &ArgWhat, const QStringList &A
 
 void TFormMain::BitBtnMkSqlClick(QWidget *Sender)
 {
-    enum class Script { Insert, Update, Text };
-    const Script script = Sender == BitBtnMkUpdateSql ? Script::Update
-                          : Sender == BitBtnMkcsv     ? Script::Text
-                                                      : Script::Insert;
-    const QString what = script == Script::Update ? QStringLiteral("Update文作成")
-                         : script == Script::Text ? QStringLiteral("txt作成")
-                                                  : QStringLiteral("Insert文作成");
+    const RowScript script = Sender == BitBtnMkUpdateSql ? RowScript::Update
+                             : Sender == BitBtnMkcsv     ? RowScript::Text
+                                                         : RowScript::Insert;
+    const QString what = script == RowScript::Update ? QStringLiteral("Update文作成")
+                         : script == RowScript::Text ? QStringLiteral("txt作成")
+                                                     : QStringLiteral("Insert文作成");
     bool integral = false;
     int key = EditPrimKey->text().trimmed().toInt(&integral);
     if (!integral)
@@ -213,7 +161,7 @@ void TFormMain::BitBtnMkSqlClick(QWidget *Sender)
     DbDataset *dataset = currentDataset(*this);
     if (!dataset)
         return;
-    const QString file = script == Script::Text
+    const QString file = script == RowScript::Text
         ? chooseFile(*this, QStringLiteral("CSV (*.CSV *.csv);;ALL (*.*)"), QStringLiteral("*.csv"))
         : chooseFile(*this, CnsSqlFilter, CnsSqlInitial);
     if (file.isEmpty())
@@ -223,81 +171,57 @@ void TFormMain::BitBtnMkSqlClick(QWidget *Sender)
     if ((dataset->state() == DbDataset::dsEdit || dataset->state() == DbDataset::dsInsert) && !DataSource1->post())
         return;
     try {
-        RowStream rows(*dataset);
+        const std::unique_ptr<DbCursor> cursor = dataset->openReader();
+        const QList<DbColumnInfo> &cursorColumns = cursor->columns();
         const int count = dataset->fieldCount();
-        if (rows.columns().size() != count)
+        if (cursorColumns.size() != count)
             throw DbError(DbError::Ado, QStringLiteral("*E:開いた後で列が変わりました。開き直して下さい"));
-        if (script == Script::Update && (key < 0 || key >= count)) {
+        if (script == RowScript::Update && (key < 0 || key >= count)) {
             QMessageBox::critical(this, QString(), QStringLiteral("*E:主KEY列の番号が列の範囲外です(%1)").arg(key));
             return;
         }
         // A table's statements name the selector's table; a query result's name its one base
         // table and the columns' names there, and cannot be written without them.
         const bool fromTable = dataset == ADOTable1.get();
-        const RowDbKind kind = RowDbKindOf(GComWrkDBType);
-        const QString table = fromTable ? RowTableSql(KComboBoxTblNames->Text().section(QLatin1Char(','), 0, 0), kind)
-                                        : rows.baseTable();
-        if (script != Script::Text && table.isEmpty()) {
+        RowScriptOptions options;
+        options.Script = script;
+        options.Kind = RowDbKindOf(GComWrkDBType);
+        options.Table = fromTable ? RowTableSql(KComboBoxTblNames->Text().section(QLatin1Char(','), 0, 0), options.Kind)
+                                  : cursor->baseTable();
+        if (script != RowScript::Text && options.Table.isEmpty()) {
             Zu_ErrMsg(QStringLiteral("*E:Queryの結果が1つの表の行ではないため、") + what + QStringLiteral("できません"), StatusBar1, 0);
             return;
         }
         // Statements name the columns; after "列名変更(&R)" the labels are only comments.
-        QStringList names, columns, labels;
-        std::vector<TFieldType> types;
         for (int i = 0; i < count; ++i) {
-            names << (fromTable ? dataset->field(i).fieldName() : rows.columns()[i].baseColumn);
-            if (script != Script::Text && names.last().isEmpty()) {
+            options.Names << (fromTable ? dataset->field(i).fieldName() : cursorColumns[i].baseColumn);
+            if (script != RowScript::Text && options.Names.last().isEmpty()) {
                 Zu_ErrMsg(QStringLiteral("*E:列「") + dataset->field(i).fieldName() + QStringLiteral("」は表の列ではないため、") + what
                               + QStringLiteral("できません"),
                           StatusBar1, 0);
                 return;
             }
-            columns << RowColumnSql(names.last(), kind);
-            labels << dataset->field(i).displayLabel();
-            types.push_back(rows.columns()[i].type);
+            options.Columns << RowColumnSql(options.Names.last(), options.Kind);
+            options.Labels << dataset->field(i).displayLabel();
         }
+        options.SkipNull = CheckBoxNull->isChecked();
+        options.Key = key;
+        options.File = file;
         const QString total = knownTotal(*dataset);
-        const RowInsertWriter inserts(table, columns, CheckBoxNull->isChecked());
-        const RowUpdateWriter updates(table, names, script == Script::Update ? key : 0);
-        // A part is built as UTF-8 lines in one buffer, kept from part to part.
-        std::string lines;
-        if (script == Script::Text)
-            lines += RowQuotedJoin(labels, QStringLiteral(",")).toStdString() + "\r\n";
-        RowLiterals values;
-        std::string hold;
-        QStringList utf8Files;
-        qint64 done = 0;
-        qint64 limit = CnsPartRows;
-        bool aborted = false;
-        for (;;) {
-            aborted = done % CnsEventRows == 0 && run.abortPressed(done, total);
-            if (aborted || !rows.next())
-                break;
-            values.Clear();
-            for (int i = 0; i < count; ++i) {
-                const DbCell cell = rows.cell(i);
-                values.Append(types[i], RowEditText(types[i], cell, hold), cell.null, kind);
-            }
-            switch (script) {
-            case Script::Insert: inserts.AppendLine(lines, values); break;
-            case Script::Update: updates.AppendLine(lines, values); break;
-            case Script::Text: values.AppendJoined(lines, ','); break;
-            }
-            lines += "\r\n";
-            ++done;
-            if (done > limit) {
-                if (!saveText(*this, RowPartFileName(file, static_cast<int>(limit / CnsPartRows)), lines, utf8Files))
-                    return;
-                lines.clear();
-                limit += CnsPartRows;
-            }
-        }
-        ADOQuery1->close();
-        if (!saveText(*this, RowPartFileName(file, static_cast<int>(limit / CnsPartRows)), lines, utf8Files))
+        const RowWriteResult result
+            = RowWriteScript(*cursor, options, [&](qint64 ArgRows) { return !run.abortPressed(ArgRows, total); });
+        if (result.ReadAll)
+            ADOQuery1->close();
+        if (!result.FailedFile.isEmpty()) {
+            reportWriteError(*this, result);
             return;
-        LabelGenProgress->setText(QString::number(done) + QLatin1Char('/') + (aborted ? total : QString::number(done)));
-        reportDone(*this, what + (aborted ? QStringLiteral(" 中止 ") : QStringLiteral(" 完了 ")) + QString::number(done) + QStringLiteral("件"),
-                   utf8Files);
+        }
+        LabelGenProgress->setText(QString::number(result.Rows) + QLatin1Char('/')
+                                  + (result.Aborted ? total : QString::number(result.Rows)));
+        reportDone(*this,
+                   what + (result.Aborted ? QStringLiteral(" 中止 ") : QStringLiteral(" 完了 ")) + QString::number(result.Rows)
+                       + QStringLiteral("件"),
+                   result.Utf8Files);
     } catch (const DbError &e) {
         QMessageBox::critical(this, QString(), e.message());
     }
@@ -354,9 +278,11 @@ void TFormMain::SpeedButton3Click()
         QMessageBox::critical(this, QString(), e.message());
         return;
     }
-    QStringList utf8Files;
-    if (saveText(*this, file, lines, utf8Files))
-        reportDone(*this, QStringLiteral("削除SQL作成 完了"), utf8Files);
+    RowWriteResult result;
+    if (RowSavePart(file, lines, result))
+        reportDone(*this, QStringLiteral("削除SQL作成 完了"), result.Utf8Files);
+    else
+        reportWriteError(*this, result);
 }
 
 void TFormMain::BitBtnCopyClick()
@@ -387,7 +313,7 @@ void TFormMain::BitBtnCopyClick()
             if (done % CnsEventRows == 0 && run.abortPressed(done, total))
                 break;
             for (int i = 0; i < count; ++i)
-                text += Zu_AddDQ(copyText(*dataset, i, hold)) + tab;
+                text += Zu_AddDQ(RowFieldText(*dataset, i, hold)) + tab;
             text += crlf;
             dataset->next();
         }
@@ -410,49 +336,20 @@ void TFormMain::BitBtnExcelCopyClick()
     if (file.isEmpty())
         return;
     GenerateRun run(*this, {DBGrid1, BitBtnCopy, BitBtnExcelCopy}, true);
-    const QString tableText = KComboBoxTblNames->Text();
-    Zue_FileName = file;
-    Zue_Open(this);
-    Zue_BookCreate();
-    Zue_ChangeOrMakeSheet(0, tableText);
-    Zue_SetSetMargin(15, 5, 15, 15);
-    Zue_SetCellsValue(0, 0, QStringLiteral("Ledgrin"));
-    Zue_SetCellsValue(0, 2, QStringLiteral("テーブル内容 "));
-    Zue_SetCellsValue(0, 4, tableText);
-    const QString font = QStringLiteral("&\"ＭＳ ゴシック\"&8");
-    Zue_SheetHeader(font, font, font);
-    Zue_SheetFooter(font, font + QStringLiteral(" P.&P / &N"), font + QStringLiteral(" &A 印刷日：&D &T"));
-    const int count = dataset->fieldCount();
-    for (int i = 0; i < count; ++i)
-        Zue_SetCellsValue(2, i, dataset->field(i).displayLabel());
-    Zue_SetAlignment(2, 0, 2, count - 1, phCenter);
-    bool comments = false;
-    for (int i = 0; i < count; ++i) {
-        if (const std::optional<QString> comment = commentOf(*this, *dataset, i)) {
-            Zue_SetCellsValue(3, i, *comment);
-            comments = comments || !comment->isEmpty();
-        }
+    RowWorkbookOptions options;
+    options.File = file;
+    options.TableText = KComboBoxTblNames->Text();
+    for (int i = 0; i < dataset->fieldCount(); ++i) {
+        options.Labels << dataset->field(i).displayLabel();
+        options.Comments << commentOf(*this, *dataset, i);
     }
-    if (comments)
-        Zue_SetAlignment(3, 0, 3, count - 1, phCenter);
-    try {
-        const QString total = knownTotal(*dataset);
-        std::string hold;
-        for (int row = comments ? 4 : 3; !dataset->eof(); ++row) {
-            if (row % CnsEventRows == 0 && run.abortPressed(row, total))
-                break;
-            for (int i = 0; i < count; ++i) {
-                const DbField &field = dataset->field(i);
-                Zue_SetCellsValue(row, i, RowCellValue(field.dataType(), copyText(*dataset, i, hold), field.isNull()));
-            }
-            dataset->next();
-        }
-    } catch (const DbError &e) {
-        QMessageBox::critical(this, QString(), e.message());
-    }
-    if (Zue_BookSave())
+    const QString total = knownTotal(*dataset);
+    const RowWorkbookResult result
+        = RowWriteWorkbook(*dataset, options, [&](qint64 ArgRow) { return !run.abortPressed(ArgRow, total); });
+    if (!result.ReadError.isEmpty())
+        QMessageBox::critical(this, QString(), result.ReadError);
+    if (result.SaveError.isEmpty())
         Zu_GuidMsg(QStringLiteral("Excel Copy 完了 ") + QFileInfo(file).fileName(), StatusBar1);
     else
-        Zu_ErrMsg(Zue_LastError(), StatusBar1, 0);
-    Zue_Close();
+        Zu_ErrMsg(result.SaveError, StatusBar1, 0);
 }

@@ -1,12 +1,20 @@
-# ledgrin_library(NAME [QT module] [LIBS ...]): a static library of every source file in the current
-# folder, on Qt Widgets unless another Qt module is named.
+# ledgrin_library(NAME [QT module] [SOURCES ...] [EXCLUDE ...] [LIBS ...]): a static library of every
+# source file in the current folder, or of the SOURCES named, less the EXCLUDE named; on Qt Widgets
+# unless another Qt module is named.
 function(ledgrin_library name)
-  cmake_parse_arguments(L "" "QT" "LIBS" ${ARGN})
+  cmake_parse_arguments(L "" "QT" "LIBS;SOURCES;EXCLUDE" ${ARGN})
   if(NOT L_QT)
     set(L_QT Widgets)
   endif()
-  file(GLOB sources CONFIGURE_DEPENDS
-       ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp ${CMAKE_CURRENT_SOURCE_DIR}/*.qrc)
+  if(L_SOURCES)
+    list(TRANSFORM L_SOURCES PREPEND ${CMAKE_CURRENT_SOURCE_DIR}/ OUTPUT_VARIABLE sources)
+  else()
+    file(GLOB sources CONFIGURE_DEPENDS
+         ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp ${CMAKE_CURRENT_SOURCE_DIR}/*.qrc)
+  endif()
+  foreach(excluded IN LISTS L_EXCLUDE)
+    list(REMOVE_ITEM sources ${CMAKE_CURRENT_SOURCE_DIR}/${excluded})
+  endforeach()
   if(sources)
     add_library(${name} STATIC ${sources})
     target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR})

@@ -7,6 +7,7 @@
 #include <QFileInfo>
 #include <QLockFile>
 #include <QStringList>
+#include <algorithm>
 #include <functional>
 
 namespace {
@@ -104,42 +105,87 @@ bool rewrite(const QString &path, const std::function<bool(QStringList &)> &edit
     return !edit(lines) || WriteTextLines(path, lines, encoding);
 }
 
+// A value that cannot stand on one key line, or a key that cannot be one.
+bool refused(const QString &key, const QString &value)
+{
+    return value.contains(QLatin1Char('\r')) || value.contains(QLatin1Char('\n')) || key.contains(QLatin1Char('='))
+        || key.trimmed().isEmpty();
+}
+
+void putLine(QStringList &lines, const QString &section, const QString &key, const QString &value)
+{
+    Place place = locate(lines, section, key);
+    const QString entry = key + QLatin1Char('=') + value;
+    if (place.keyLine >= 0) {
+        lines[place.keyLine] = entry;
+    } else if (place.sectionLine >= 0) {
+        lines.insert(place.sectionEnd, entry);
+    } else {
+        if (!lines.isEmpty() && !lines.last().trimmed().isEmpty())
+            lines.append(QString());
+        lines.append(QLatin1Char('[') + section + QLatin1Char(']'));
+        lines.append(entry);
+    }
+}
+
 } // namespace
 
 QString Zu_GetIni(const QString &ArgIniFileID, const QString &ArgItem1, const QString &ArgItem2,
                   const QString &ArgDef)
 {
+    return Zu_GetIniKeys(ArgIniFileID, ArgItem1, {ArgItem2}, ArgDef).constFirst();
+}
+
+QStringList Zu_GetIniKeys(const QString &ArgIniFileID, const QString &ArgItem1, const QStringList &ArgItems,
+                          const QString &ArgDef)
+{
     const QStringList lines = readLines(ArgIniFileID);
-    Place place = locate(lines, ArgItem1, ArgItem2);
-    if (place.keyLine < 0)
-        return ArgDef;
-    const QString &line = lines[place.keyLine];
-    return line.mid(line.indexOf(QLatin1Char('=')) + 1);
+    QStringList values;
+    for (const QString &key : ArgItems) {
+        const int at = locate(lines, ArgItem1, key).keyLine;
+        values << (at < 0 ? ArgDef : lines[at].mid(lines[at].indexOf(QLatin1Char('=')) + 1));
+    }
+    return values;
 }
 
 bool Zu_PutIni(const QString &ArgIniFileID, const QString &ArgItem1, const QString &ArgItem2,
                const QString &ArgItem)
 {
-    if (ArgItem.contains(QLatin1Char('\r')) || ArgItem.contains(QLatin1Char('\n'))
-        || ArgItem2.contains(QLatin1Char('=')) || ArgItem2.trimmed().isEmpty())
+    if (refused(ArgItem2, ArgItem))
         return false;
     if (!probeWritable(ArgIniFileID))
         return false;
     return rewrite(ArgIniFileID, [&](QStringList &lines) {
-        Place place = locate(lines, ArgItem1, ArgItem2);
-        const QString entry = ArgItem2 + QLatin1Char('=') + ArgItem;
-        if (place.keyLine >= 0) {
-            lines[place.keyLine] = entry;
-        } else if (place.sectionLine >= 0) {
-            lines.insert(place.sectionEnd, entry);
-        } else {
-            if (!lines.isEmpty() && !lines.last().trimmed().isEmpty())
-                lines.append(QString());
-            lines.append(QLatin1Char('[') + ArgItem1 + QLatin1Char(']'));
-            lines.append(entry);
-        }
+        putLine(lines, ArgItem1, ArgItem2, ArgItem);
         return true;
     });
+}
+
+bool Zu_PutIniKeys(const QString &ArgIniFileID, const QString &ArgItem1,
+                   const QList<std::pair<QString, std::optional<QString>>> &ArgItems)
+{
+    bool all = true;
+    const bool puts = std::any_of(ArgItems.begin(), ArgItems.end(), [](const auto &item) { return item.second.has_value(); });
+    if (puts && !probeWritable(ArgIniFileID))
+        return false;
+    const bool written = rewrite(ArgIniFileID, [&](QStringList &lines) {
+        bool changed = false;
+        for (const auto &[key, value] : ArgItems) {
+            if (value) {
+                if (refused(key, *value)) {
+                    all = false;
+                    continue;
+                }
+                putLine(lines, ArgItem1, key, *value);
+                changed = true;
+            } else if (const int line = locate(lines, ArgItem1, key).keyLine; line >= 0) {
+                lines.removeAt(line);
+                changed = true;
+            }
+        }
+        return changed;
+    });
+    return written && all;
 }
 
 bool Zu_DelIni(const QString &ArgIniFileID, const QString &ArgItem1, const QString &ArgItem2)

@@ -2,7 +2,12 @@
 // Settings files: sections of key=value lines, names without regard to case, values unchanged,
 // written in the system code page without a byte-order mark; a file found in UTF-8, or text the code page
 // cannot hold, is written in UTF-8. Each call opens the file anew.
+#include <QList>
 #include <QString>
+#include <QStringList>
+
+#include <optional>
+#include <utility>
 
 QString Zu_GetIni(const QString &ArgIniFileID, const QString &ArgItem1, const QString &ArgItem2,
                   const QString &ArgDef);
@@ -12,3 +17,13 @@ bool Zu_PutIni(const QString &ArgIniFileID, const QString &ArgItem1, const QStri
                const QString &ArgItem);
 // Removes a key; true when the file no longer holds it.
 bool Zu_DelIni(const QString &ArgIniFileID, const QString &ArgItem1, const QString &ArgItem2);
+
+// The values of several keys of one section from one read of the file, ArgDef for each key not found.
+QStringList Zu_GetIniKeys(const QString &ArgIniFileID, const QString &ArgItem1, const QStringList &ArgItems,
+                          const QString &ArgDef);
+// Several keys of one section set and removed in one read and one write of the file, in the order
+// given, each as Zu_PutIni or Zu_DelIni would (a pair without a value removes its key). A value that
+// Zu_PutIni would refuse is left out; false then, or when the file was not written.
+bool Zu_PutIniKeys(const QString &ArgIniFileID, const QString &ArgItem1,
+                   const QList<std::pair<QString, std::optional<QString>>> &ArgItems);
+

@@ -5,6 +5,7 @@
 #include "common/zu_com09.h"
 #include "common/zu_statusbar.h"
 #include "controls/kcombobox.h"
+#include "dbaccess/connectlistfile.h"
 #include "dbaccess/connsecret.h"
 #include "tests/common/filefaults.h"
 #include "tests/common/reportrecorder.h"
@@ -182,6 +183,81 @@ private slots:
         const QStringList boxes = dbtest::reported([&] { main.ConnectStrReadWrite(QStringLiteral("CLOSE"), QString()); });
         QCOMPARE(boxes.size(), 1);
         QVERIFY(boxes[0].contains(key));
+    }
+
+    // One read-modify-write gives the file that the same puts and removals give key by key.
+    void severalKeysInOnePass_data()
+    {
+        QTest::addColumn<QByteArray>("before");
+        QTest::newRow("no file") << QByteArray();
+        QTest::newRow("other section only") << QByteArray("[ALL]\r\nDEBUG=NO\r\n");
+        QTest::newRow("keys in mixed case, a section after")
+            << QByteArray("[connect]\r\nc1=old;x\r\nKeep=me\r\nC5=gone\r\n\r\n[Other]\r\nC1=other\r\n");
+        QTest::newRow("UTF-8 file") << QStringLiteral("[Connect]\nC0=社員;\"a b\"\n").toUtf8();
+    }
+    void severalKeysInOnePass()
+    {
+        QFETCH(QByteArray, before);
+        QTemporaryDir dir;
+        const QString byKey = dir.filePath(QStringLiteral("bykey.ini")), onePass = dir.filePath(QStringLiteral("onepass.ini"));
+        for (const QString &path : {byKey, onePass}) {
+            QFile file(path);
+            if (!before.isEmpty())
+                QVERIFY(file.open(QIODevice::WriteOnly) && file.write(before) == before.size());
+        }
+        const QString section = QStringLiteral("Connect");
+        const QList<std::pair<QString, std::optional<QString>>> items = {
+            {QStringLiteral("C5"), std::nullopt},
+            {QStringLiteral("C0"), QStringLiteral("Data Source='a;b';User ID=\"x y\"")},
+            {QStringLiteral("C1"), QStringLiteral("データ")},
+            {QStringLiteral("C2"), QStringLiteral("two\nlines")},
+            {QStringLiteral("C-"), QStringLiteral("Data Source='a;b'")},
+            {QStringLiteral("C1"), std::nullopt},
+            {QStringLiteral("C9"), std::nullopt},
+        };
+        for (const auto &[key, value] : items) {
+            if (value)
+                Zu_PutIni(byKey, section, key, *value);
+            else
+                Zu_DelIni(byKey, section, key);
+        }
+        // The value holding a line break is refused, the others are written.
+        QVERIFY(!Zu_PutIniKeys(onePass, section, items));
+        QCOMPARE(fileBytes(onePass), fileBytes(byKey));
+        QCOMPARE(Zu_GetIniKeys(onePass, section, {QStringLiteral("c0"), QStringLiteral("C2"), QStringLiteral("keep")}, QStringLiteral("-")),
+                 QStringList({QStringLiteral("Data Source='a;b';User ID=\"x y\""), QStringLiteral("-"),
+                              before.contains("Keep") ? QStringLiteral("me") : QStringLiteral("-")}));
+    }
+
+    // The list goes back as it was written; keys past its end go, the section's other keys stay.
+    void connectionListRoundTrip()
+    {
+        QTemporaryDir work;
+        SetSecretKeyFile(work.filePath(QStringLiteral("config/secret.key")));
+        const QString ini = work.filePath(QStringLiteral("Ledgrin.ini"));
+        QVERIFY(Zu_PutIni(ini, QStringLiteral("Connect"), QStringLiteral("Keep"), QStringLiteral("me")));
+        const ConnectListFile list(ini);
+        const QStringList strings = {QStringLiteral("Provider=PostgreSQL;Data Source=\"h;1\";User ID='o''k';Password=zq7 a;b"),
+                                     QStringLiteral("Provider=SQLite;Data Source=/tmp/社員 表.db"),
+                                     QStringLiteral("Provider=MSDASQL;DSN=x;UID=b;PWD={zq7}}x;y}")};
+        QVERIFY(list.Write(strings, strings[1], false).isEmpty());
+        QVERIFY(!fileBytes(ini).contains("zq7"));
+        ConnectListFile::Entries entries = list.Read(true);
+        QCOMPARE(entries.Strings, strings);
+        QCOMPARE(entries.Chosen, strings[1]);
+        QVERIFY(entries.KeyError.isEmpty());
+
+        QVERIFY(list.Write({strings[2]}, QString(), false).isEmpty());
+        entries = list.Read(false);
+        QCOMPARE(entries.Strings, QStringList({strings[2]}));
+        QVERIFY(entries.Chosen.isEmpty());
+        QCOMPARE(Zu_GetIni(ini, QStringLiteral("Connect"), QStringLiteral("C1"), QStringLiteral("-")), QStringLiteral("-"));
+        QCOMPARE(Zu_GetIni(ini, QStringLiteral("Connect"), QStringLiteral("Keep"), QString()), QStringLiteral("me"));
+
+        // An empty list with a chosen string keeps that string as C0; removing all first writes anew.
+        QVERIFY(list.Write({}, strings[0], true).isEmpty());
+        QCOMPARE(list.Read(true).Strings, QStringList({strings[0]}));
+        QVERIFY(fileBytes(ini).startsWith("[Connect]\r\nKeep=me\r\nC0="));
     }
 
     void argSwitch_data()
