@@ -1,5 +1,7 @@
 #pragma once
 // The main window: the hub from which every other window is reached.
+#include "dbaccess/db_kind.h"
+
 #include <QMainWindow>
 #include <QTimer>
 #include <array>
@@ -307,5 +309,5 @@ QString GetDSUn(const QString &ArgString);
 // The user text of a connection string: "USER ID" upper-cased, blanks removed, path separators and
 // bracket characters replaced so it is safe in file and section names.
 QString UserIDOf(const QString &ArgConnect);
-// The database kind of a connection string ("POSTGRE", "SQLITE", "SQLSERVER", "ACCESS", "ORACLE").
-QString DBTypeOf(const QString &ArgConnect);
+// The text of a database kind as GComWrkDBType holds it ("POSTGRE", "SQLITE", "SQLSERVER", "ACCESS", "ORACLE").
+QString DBTypeOf(DbKind ArgKind);

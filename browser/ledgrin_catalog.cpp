@@ -55,11 +55,12 @@ bool TFormMain::GetTableNames(TKComboBox *ArgConnectCombo, TKComboBox *ArgTables
     auto has = [&](const char *word) { return text.contains(QLatin1String(word), Qt::CaseInsensitive); };
     QString sql;
     QString secondField = QStringLiteral("COMMENTS");
-    if (has("MSDAORA") || has("OraOLEDB")) {
+    const DbKind kind = ArgADOConnection->kind();
+    if (kind == DbKind::Oracle) {
         sql = CnsOracleTables;
-    } else if (has("Postgr")) {
+    } else if (kind == DbKind::Postgre) {
         sql = CnsPostgresTables;
-    } else if (has("SQLOLEDB")) {
+    } else if (kind == DbKind::SqlServer) {
         sql = CnsSqlServerTables;
         secondField = QStringLiteral("TYPE");
     }
@@ -143,7 +144,7 @@ void TFormMain::KComboBoxTblNamesKeyPress()
     CheckBoxQuery->setChecked(false);
     const QString typed = KComboBoxTblNames->Text();
     // A name that is not listed stays in the selector for the open to use.
-    const int row = SelectorTableRow(KComboBoxTblNames, TypedTableName(typed), GComWrkDBType);
+    const int row = SelectorTableRow(KComboBoxTblNames, TypedTableName(typed), DMInput->ADOConnection1.kind());
     KComboBoxTblNames->SetItemIndex(row);
     if (row < 0)
         KComboBoxTblNames->SetText(typed);

@@ -234,7 +234,7 @@ void TFormMain::BitBtnMkSqlClick(QWidget *Sender)
         // A table's statements name the selector's table; a query result's name its one base
         // table and the columns' names there, and cannot be written without them.
         const bool fromTable = dataset == ADOTable1.get();
-        const RowDbKind kind = RowDbKindOf(GComWrkDBType);
+        const RowDbKind kind = RowDbKindOf(DMInput->ADOConnection1.kind());
         const QString table = fromTable ? RowTableSql(KComboBoxTblNames->Text().section(QLatin1Char(','), 0, 0), kind)
                                         : rows.baseTable();
         if (script != Script::Text && table.isEmpty()) {

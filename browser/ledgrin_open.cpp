@@ -78,7 +78,7 @@ QString TFormMain::TableNameForOpen() const
         name = typed;
     if (name.isEmpty())
         return {};
-    return SelectorTableSql(KComboBoxTblNames, name, !CheckBoxCkKanji->isChecked(), GComWrkDBType);
+    return SelectorTableSql(KComboBoxTblNames, name, !CheckBoxCkKanji->isChecked(), DMInput->ADOConnection1.kind());
 }
 
 void TFormMain::ButtonOpenClick(QWidget *Sender)
