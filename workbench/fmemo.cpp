@@ -70,10 +70,8 @@ void RememberPage(const QPlainTextEdit *ArgEditor, const TMemoPages &ArgPages)
 
 } // namespace
 
-TFormMemo::TFormMemo(QWidget *parent) : QDialog(parent)
+TFormMemo::TFormMemo(QWidget *parent) : QDialog(parent), FInstance(FormMemo, this)
 {
-    if (!FormMemo)
-        FormMemo = this;
     setObjectName(QStringLiteral("FormMemo"));
     BuildControls();
     Zu_FormItemClear(this, 0);
@@ -85,13 +83,6 @@ TFormMemo::TFormMemo(QWidget *parent) : QDialog(parent)
         resize(FormMain->size());
         move(0, 0);
     }
-}
-
-TFormMemo::~TFormMemo()
-{
-    // Other windows test the global instance before using it.
-    if (FormMemo == this)
-        FormMemo = nullptr;
 }
 
 void TFormMemo::BuildControls()

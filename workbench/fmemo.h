@@ -1,6 +1,8 @@
 #pragma once
 // The SQL workbench: the statement page with eleven stored pages and a history, the B side with
 // pages of its own, insertion buttons, find and replace, and reading and writing SQL files.
+#include "common/zu_single.h"
+
 #include <QDialog>
 #include <QString>
 #include <array>
@@ -27,7 +29,6 @@ class TFormMemo : public QDialog {
     Q_OBJECT
 public:
     explicit TFormMemo(QWidget *parent = nullptr);
-    ~TFormMemo() override;
 
     // Loads the pages from the page files and the font sizes from the workbench settings file.
     void LoadMemo();
@@ -121,6 +122,7 @@ private:
     int FSelPos = 0;
     int FSelPosB = 0;
     bool FShownOnce = false;
+    TSingleInstance<TFormMemo> FInstance;
 };
 
 extern TFormMemo *FormMemo;
