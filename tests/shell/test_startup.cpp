@@ -29,6 +29,8 @@ private slots:
         // The window keeps its settings and the demo database in the test's own folder.
         qputenv("LEDGRIN_WORK", work.path().toLocal8Bit());
         main = std::make_unique<TFormMain>();
+        QCOMPARE(GComWrkPATH, QDir::cleanPath(work.path()));
+        QVERIFY(QFileInfo::exists(work.filePath(QStringLiteral("ENV"))));
     }
 
     void qtDialogsSpeakJapanese()
