@@ -101,6 +101,7 @@ void TDataGridModel::setDataset(DbDataset *dataset)
     m_dataset = dataset;
     if (m_dataset) {
         connect(m_dataset, &DbDataset::rowsAppended, this, &TDataGridModel::onRowsAppended);
+        connect(m_dataset, &DbDataset::opened, this, &TDataGridModel::resetFromDataset);
         connect(m_dataset, &DbDataset::closed, this, &TDataGridModel::resetFromDataset);
         connect(m_dataset, &DbDataset::rowInserted, this, &TDataGridModel::onRowInserted);
         connect(m_dataset, &DbDataset::rowChanged, this, &TDataGridModel::onRowChanged);

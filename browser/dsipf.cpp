@@ -29,10 +29,8 @@ int integerOf(const QLineEdit *edit)
 
 } // namespace
 
-TFormDispFormat::TFormDispFormat(QWidget *parent) : QDialog(parent)
+TFormDispFormat::TFormDispFormat(QWidget *parent) : QDialog(parent), FInstance(FormDispFormat, this)
 {
-    if (!FormDispFormat)
-        FormDispFormat = this;
     setObjectName(QStringLiteral("FormDispFormat"));
     setWindowTitle(QStringLiteral("DsipF(グリッド表示変数メンテナンス部)"));
     auto *layout = new QVBoxLayout(this);

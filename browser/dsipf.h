@@ -1,5 +1,7 @@
 #pragma once
 // The format window: shows and edits the process-wide display formats.
+#include "common/zu_single.h"
+
 #include <QDialog>
 #include <array>
 
@@ -28,6 +30,7 @@ protected:
 
 private:
     void FormCreate();
+    TSingleInstance<TFormDispFormat> FInstance;
 };
 
 extern TFormDispFormat *FormDispFormat;

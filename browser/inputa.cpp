@@ -12,10 +12,8 @@
 
 TFMAbout *FMAbout = nullptr;
 
-TFMAbout::TFMAbout(QWidget *parent) : QDialog(parent)
+TFMAbout::TFMAbout(QWidget *parent) : QDialog(parent), FInstance(FMAbout, this)
 {
-    if (!FMAbout)
-        FMAbout = this;
     setObjectName(QStringLiteral("FMAbout"));
     setWindowTitle(QStringLiteral("InputA(バージョン表示画面)"));
     auto *layout = new QVBoxLayout(this);

@@ -1,5 +1,7 @@
 #pragma once
 // The version window.
+#include "common/zu_single.h"
+
 #include <QDialog>
 
 class QLabel;
@@ -9,6 +11,9 @@ class TFMAbout : public QDialog {
 public:
     explicit TFMAbout(QWidget *parent = nullptr);
     QLabel *Version = nullptr;
+
+private:
+    TSingleInstance<TFMAbout> FInstance;
 };
 
 extern TFMAbout *FMAbout;

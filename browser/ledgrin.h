@@ -1,6 +1,7 @@
 #pragma once
 // The main window: the hub from which every other window is reached.
 #include "common/zu_workenv.h"
+#include "dbaccess/db_kind.h"
 
 #include <QMainWindow>
 #include <QTimer>
@@ -297,5 +298,5 @@ extern std::array<int, 1025> ComWrkColW;
 
 // The selector entry of a connection string: data source, user and the string in double quotes.
 QString GetDSUn(const QString &ArgString);
-// The database kind of a connection string ("POSTGRE", "SQLITE", "SQLSERVER", "ACCESS", "ORACLE").
-QString DBTypeOf(const QString &ArgConnect);
+// The text of a database kind as GComWrkDBType holds it ("POSTGRE", "SQLITE", "SQLSERVER", "ACCESS", "ORACLE").
+QString DBTypeOf(DbKind ArgKind);

@@ -38,7 +38,7 @@ bool TFormMain::GetTableNames(TKComboBox *ArgConnectCombo, TKComboBox *ArgTables
     ArgTablesCombo->clear();
     const QString text = selectorText(ArgConnectCombo);
     auto has = [&](const char *word) { return text.contains(QLatin1String(word), Qt::CaseInsensitive); };
-    const TTableListStatement listing = TableListStatement(text);
+    const TTableListStatement listing = TableListStatement(ArgADOConnection->kind());
 
     if (!listing.Sql.isEmpty()) {
         DbDataset query(DbDataset::Query);
@@ -119,7 +119,7 @@ void TFormMain::KComboBoxTblNamesKeyPress()
     CheckBoxQuery->setChecked(false);
     const QString typed = KComboBoxTblNames->Text();
     // A name that is not listed stays in the selector for the open to use.
-    const int row = SelectorTableRow(KComboBoxTblNames, TypedTableName(typed), GComWrkDBType);
+    const int row = SelectorTableRow(KComboBoxTblNames, TypedTableName(typed), DMInput->ADOConnection1.kind());
     KComboBoxTblNames->SetItemIndex(row);
     if (row < 0)
         KComboBoxTblNames->SetText(typed);

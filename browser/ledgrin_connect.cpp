@@ -13,25 +13,24 @@
 #include <QMessageBox>
 #include <optional>
 
-QString DBTypeOf(const QString &ArgConnect)
+QString DBTypeOf(DbKind ArgKind)
 {
-    auto has = [&](const char *word) { return ArgConnect.contains(QLatin1String(word), Qt::CaseInsensitive); };
-    if (has("Postgre"))
-        return QStringLiteral("POSTGRE");
-    // SQLite through its ODBC driver still speaks SQLite's dialect.
-    if (has("SQLite"))
-        return QStringLiteral("SQLITE");
-    if (has("SQLOLEDB") || has("MSDASQL"))
-        return QStringLiteral("SQLSERVER");
-    if (has("Microsoft.Jet"))
-        return QStringLiteral("ACCESS");
+    switch (ArgKind) {
+    case DbKind::Postgre: return QStringLiteral("POSTGRE");
+    case DbKind::Sqlite: return QStringLiteral("SQLITE");
+    case DbKind::SqlServer:
+    case DbKind::Other: return QStringLiteral("SQLSERVER"); // an ODBC source of any product
+    case DbKind::Access: return QStringLiteral("ACCESS");
+    case DbKind::Oracle: break;
+    }
     return QStringLiteral("ORACLE");
 }
 
 void TFormMain::RecognizeDBType()
 {
-    GComWrkDBType = DBTypeOf(ChosenConnectString());
-    if (GComWrkDBType == QLatin1String("ACCESS"))
+    const DbKind kind = DMInput->ADOConnection1.kind();
+    GComWrkDBType = DBTypeOf(kind);
+    if (kind == DbKind::Access)
         CheckBoxCkKanji->setChecked(true);
 }
 

@@ -185,7 +185,7 @@ void TFormMain::BitBtnMkSqlClick(QWidget *Sender)
         const bool fromTable = dataset == ADOTable1.get();
         RowScriptOptions options;
         options.Script = script;
-        options.Kind = RowDbKindOf(GComWrkDBType);
+        options.Kind = RowDbKindOf(DMInput->ADOConnection1.kind());
         options.Table = fromTable ? RowTableSql(KComboBoxTblNames->Text().section(QLatin1Char(','), 0, 0), options.Kind)
                                   : cursor->baseTable();
         if (script != RowScript::Text && options.Table.isEmpty()) {

@@ -78,7 +78,7 @@ QString TFormMain::TableNameForOpen() const
         name = typed;
     if (name.isEmpty())
         return {};
-    return SelectorTableSql(KComboBoxTblNames, name, !CheckBoxCkKanji->isChecked(), GComWrkDBType);
+    return SelectorTableSql(KComboBoxTblNames, name, !CheckBoxCkKanji->isChecked(), DMInput->ADOConnection1.kind());
 }
 
 void TFormMain::ButtonOpenClick(QWidget *Sender)
@@ -150,8 +150,6 @@ void TFormMain::ButtonOpenClick(QWidget *Sender)
         return;
     }
 
-    // A result without rows announces no rows: the grid re-reads the shape so its columns show.
-    DataSource1->reload();
     SpeedButtonKensu->setEnabled(true);
     if (ComBound && ComBound->active()) {
         for (int i = 0; i < ComBound->fieldCount(); ++i) {
@@ -338,8 +336,8 @@ void TFormMain::SpeedButtonTodayClick(QWidget *Sender)
 
 void TFormMain::FindDialog1Find()
 {
-    DbDataset *dataset = CheckBoxQuery->isChecked() ? ADOQuery1.get() : ADOTable1.get();
-    if (!dataset->active())
+    DbDataset *dataset = BoundDataset();
+    if (!dataset || !dataset->active())
         return;
     // At the beginning the search starts with the first row, unless that row is the last hit.
     if (dataset->bof() && dataset->currentRow() != ComFoundRow)

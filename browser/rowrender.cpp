@@ -288,16 +288,16 @@ RowValueForm RowValueFormOf(TFieldType ArgType)
     }
 }
 
-RowDbKind RowDbKindOf(const QString &ArgDBType)
+RowDbKind RowDbKindOf(DbKind ArgKind)
 {
-    if (ArgDBType == QLatin1String("SQLSERVER"))
-        return RowDbKind::SqlServer;
-    if (ArgDBType == QLatin1String("POSTGRE"))
-        return RowDbKind::Postgre;
-    if (ArgDBType == QLatin1String("ACCESS"))
-        return RowDbKind::Access;
-    if (ArgDBType == QLatin1String("SQLITE"))
-        return RowDbKind::Sqlite;
+    switch (ArgKind) {
+    case DbKind::SqlServer:
+    case DbKind::Other: return RowDbKind::SqlServer;
+    case DbKind::Postgre: return RowDbKind::Postgre;
+    case DbKind::Access: return RowDbKind::Access;
+    case DbKind::Sqlite: return RowDbKind::Sqlite;
+    case DbKind::Oracle: break;
+    }
     return RowDbKind::Oracle;
 }
 

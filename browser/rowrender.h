@@ -2,6 +2,7 @@
 // Rows of the open data set as INSERT and UPDATE statements, comma-separated text and
 // tab-separated copies: each value rendered for the connected database kind, and the script
 // files written in parts.
+#include "dbaccess/db_kind.h"
 #include "dbaccess/db_rowstore.h"
 #include "dbaccess/zu_fieldtype.h"
 
@@ -18,10 +19,10 @@
 enum class RowValueForm { Text, Date, DateTime, Plain, Binary };
 RowValueForm RowValueFormOf(TFieldType ArgType);
 
-// The database kinds whose literals differ, from the kind texts "ORACLE", "SQLSERVER", "POSTGRE",
-// "ACCESS" and "SQLITE" (anything else is written as for Oracle).
+// The database kinds whose literals differ; an ODBC source of any other product is written as for
+// SQL Server.
 enum class RowDbKind { Oracle, SqlServer, Postgre, Access, Sqlite };
-RowDbKind RowDbKindOf(const QString &ArgDBType);
+RowDbKind RowDbKindOf(DbKind ArgKind);
 
 // The edit text of a stored value as the field shows it, in UTF-8. Most types show their stored
 // bytes, which come back as they are; the texts of the others are made in ArgHold. A date or time

@@ -5,11 +5,11 @@
 
 namespace {
 
-DbNameCase nameCase(const QString &dbType)
+DbNameCase nameCase(DbKind kind)
 {
-    if (dbType == QLatin1String("POSTGRE"))
+    if (kind == DbKind::Postgre)
         return DbNameCase::Lower;
-    if (dbType == QLatin1String("ORACLE"))
+    if (kind == DbKind::Oracle)
         return DbNameCase::Upper;
     return DbNameCase::Any;
 }
@@ -86,11 +86,11 @@ QString TypedTableName(const QString &ArgText)
     return ArgText.section(QLatin1Char(','), 0, 0);
 }
 
-int FindListedTable(const QStringList &ArgListed, const QString &ArgName, const QString &ArgDBType)
+int FindListedTable(const QStringList &ArgListed, const QString &ArgName, DbKind ArgKind)
 {
     if (const qsizetype exact = ArgListed.indexOf(ArgName); exact >= 0)
         return static_cast<int>(exact);
-    const DbNameCase fold = nameCase(ArgDBType);
+    const DbNameCase fold = nameCase(ArgKind);
     if (fold != DbNameCase::Any) {
         const qsizetype folded = ArgListed.indexOf(fold == DbNameCase::Lower ? ArgName.toLower() : ArgName.toUpper());
         if (folded >= 0)
@@ -107,14 +107,14 @@ int FindListedTable(const QStringList &ArgListed, const QString &ArgName, const 
     return found;
 }
 
-QString TableSqlName(const QString &ArgSchema, const QString &ArgName, bool ArgCheckKanji, const QString &ArgDBType)
+QString TableSqlName(const QString &ArgSchema, const QString &ArgName, bool ArgCheckKanji, DbKind ArgKind)
 {
-    const DbNameCase fold = nameCase(ArgDBType);
+    const DbNameCase fold = nameCase(ArgKind);
     const QString table = tablePart(ArgName, ArgCheckKanji, fold);
     return ArgSchema.isEmpty() ? table : DbSqlName(ArgSchema, fold) + QLatin1Char('.') + table;
 }
 
-QString QuoteTableName(const QString &ArgName, bool ArgCheckKanji, const QString &ArgDBType)
+QString QuoteTableName(const QString &ArgName, bool ArgCheckKanji, DbKind ArgKind)
 {
     if (ArgName.isEmpty())
         return {};
@@ -128,29 +128,29 @@ QString QuoteTableName(const QString &ArgName, bool ArgCheckKanji, const QString
             break;
         }
     }
-    const DbNameCase fold = nameCase(ArgDBType);
+    const DbNameCase fold = nameCase(ArgKind);
     QString sql;
     for (qsizetype i = 0; i < table; ++i)
         sql += DbSqlName(parts[i], fold) + QLatin1Char('.');
     return sql + tablePart(parts.mid(table).join(QLatin1Char('.')), ArgCheckKanji, fold);
 }
 
-int SelectorTableRow(const TKComboBox *ArgCombo, const QString &ArgName, const QString &ArgDBType)
+int SelectorTableRow(const TKComboBox *ArgCombo, const QString &ArgName, DbKind ArgKind)
 {
     if (ArgCombo->currentIndex() >= 0 && ArgCombo->GetText2A() == ArgName)
         return ArgCombo->currentIndex();
     QStringList listed;
     for (int i = 0; i < ArgCombo->count(); ++i)
         listed << ArgCombo->GetText2ARow(i);
-    return FindListedTable(listed, ArgName, ArgDBType);
+    return FindListedTable(listed, ArgName, ArgKind);
 }
 
-QString SelectorTableSql(const TKComboBox *ArgCombo, const QString &ArgName, bool ArgCheckKanji, const QString &ArgDBType)
+QString SelectorTableSql(const TKComboBox *ArgCombo, const QString &ArgName, bool ArgCheckKanji, DbKind ArgKind)
 {
-    const int row = SelectorTableRow(ArgCombo, ArgName, ArgDBType);
+    const int row = SelectorTableRow(ArgCombo, ArgName, ArgKind);
     if (row < 0)
-        return QuoteTableName(ArgName, ArgCheckKanji, ArgDBType);
+        return QuoteTableName(ArgName, ArgCheckKanji, ArgKind);
     const QString listed = ArgCombo->GetText2ARow(row);
     const QString schema = ArgCombo->itemData(row, CnsTableSchemaRole).toString();
-    return TableSqlName(schema, schema.isEmpty() ? listed : listed.mid(schema.size() + 1), ArgCheckKanji, ArgDBType);
+    return TableSqlName(schema, schema.isEmpty() ? listed : listed.mid(schema.size() + 1), ArgCheckKanji, ArgKind);
 }

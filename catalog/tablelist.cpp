@@ -19,14 +19,16 @@ const QString CnsSqlServerTables = QStringLiteral(
 
 } // namespace
 
-TTableListStatement TableListStatement(const QString &ArgConnect)
+TTableListStatement TableListStatement(DbKind ArgKind)
 {
-    auto has = [&](const char *word) { return ArgConnect.contains(QLatin1String(word), Qt::CaseInsensitive); };
-    if (has("MSDAORA") || has("OraOLEDB"))
+    switch (ArgKind) {
+    case DbKind::Oracle:
         return {CnsOracleTables, QStringLiteral("COMMENTS")};
-    if (has("Postgr"))
+    case DbKind::Postgre:
         return {CnsPostgresTables, QStringLiteral("COMMENTS")};
-    if (has("SQLOLEDB"))
+    case DbKind::SqlServer:
         return {CnsSqlServerTables, QStringLiteral("TYPE")};
-    return {QString(), QStringLiteral("COMMENTS")};
+    default:
+        return {QString(), QStringLiteral("COMMENTS")};
+    }
 }

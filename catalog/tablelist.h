@@ -1,8 +1,10 @@
 #pragma once
 // The statements that list a database's tables, by database kind.
+#include "dbaccess/db_kind.h"
+
 #include <QString>
 
-// The statement that lists the tables for a connection string, and the field that holds each table's
+// The statement that lists the tables of a database kind, and the field that holds each table's
 // second text (its comment, or its kind). An empty statement: the kind has none, the connection's own
 // table list stands in.
 struct TTableListStatement {
@@ -10,4 +12,4 @@ struct TTableListStatement {
     QString SecondField;
 };
 
-TTableListStatement TableListStatement(const QString &ArgConnect);
+TTableListStatement TableListStatement(DbKind ArgKind);

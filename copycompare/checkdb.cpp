@@ -3,10 +3,8 @@
 
 TFormCheckDB *FormCheckDB = nullptr;
 
-TFormCheckDB::TFormCheckDB(QWidget *parent) : QDialog(parent)
+TFormCheckDB::TFormCheckDB(QWidget *parent) : QDialog(parent), FInstance(FormCheckDB, this)
 {
-    if (!FormCheckDB)
-        FormCheckDB = this;
     setObjectName(QStringLiteral("FormCheckDB"));
     setWindowTitle(QStringLiteral("CheckDB(表比較)"));
     Zu_CaptionAndPlace(this, GVemraComCns_CopyVersion);

@@ -3,10 +3,8 @@
 
 TFormCopyDB *FormCopyDB = nullptr;
 
-TFormCopyDB::TFormCopyDB(QWidget *parent) : QDialog(parent)
+TFormCopyDB::TFormCopyDB(QWidget *parent) : QDialog(parent), FInstance(FormCopyDB, this)
 {
-    if (!FormCopyDB)
-        FormCopyDB = this;
     setObjectName(QStringLiteral("FormCopyDB"));
     setWindowTitle(QStringLiteral("CopyDB(表データコピー)"));
     Zu_CaptionAndPlace(this, GVemraComCns_CopyVersion);

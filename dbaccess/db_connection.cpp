@@ -168,15 +168,61 @@ QList<QPair<QString, QString>> DbParseConnectionString(const QString &text)
     return pairs;
 }
 
+namespace {
+
+struct Backend {
+    QString key; // empty when the string maps to nothing
+    DbKind kind = DbKind::Oracle;
+};
+
+Backend backendOf(const QMap<QString, QString> &props, const QString &text)
+{
+    const QString provider = props.value(QStringLiteral("PROVIDER")).toUpper();
+    const QString driver = props.value(QStringLiteral("DRIVER")).toUpper();
+    const QString upper = text.toUpper();
+    if (provider.startsWith(QLatin1String("MSDASQL"))) { // an ODBC source of any product, PostgreSQL too
+        // SQLite through its ODBC driver still speaks SQLite's dialect.
+        const DbKind kind = upper.contains(QLatin1String("POSTGRE")) ? DbKind::Postgre
+                          : upper.contains(QLatin1String("SQLITE"))  ? DbKind::Sqlite
+                                                                      : DbKind::Other;
+        return {QStringLiteral("odbc"), kind};
+    }
+    if (provider.startsWith(QLatin1String("SQLITE")) || driver.startsWith(QLatin1String("SQLITE")))
+        return {QStringLiteral("sqlite"), DbKind::Sqlite};
+    if (upper.contains(QLatin1String("POSTGRE")))
+        return {QStringLiteral("postgresql"), DbKind::Postgre};
+    if (provider.contains(QLatin1String("ORAOLEDB")) || provider.contains(QLatin1String("MSDAORA")))
+        return {QStringLiteral("oracle"), DbKind::Oracle};
+    if (provider.startsWith(QLatin1String("SQLOLEDB")) || provider.startsWith(QLatin1String("SQLNCLI"))
+        || provider.startsWith(QLatin1String("MSOLEDBSQL")))
+        return {QStringLiteral("sqlserver"), DbKind::SqlServer};
+    if (provider.startsWith(QLatin1String("MICROSOFT.JET")) || provider.startsWith(QLatin1String("MICROSOFT.ACE")))
+        return {QStringLiteral("access"), DbKind::Access};
+    return {};
+}
+
+QMap<QString, QString> propsOf(const QList<QPair<QString, QString>> &pairs)
+{
+    QMap<QString, QString> props;
+    for (const auto &pair : pairs)
+        props.insert(pair.first, pair.second);
+    return props;
+}
+
+} // namespace
+
+DbKind DbKindOf(const QString &ArgConnect)
+{
+    return backendOf(propsOf(DbParseConnectionString(ArgConnect)), ArgConnect).kind;
+}
+
 DbTarget DbMapConnectionString(const QString &text)
 {
     DbTarget target;
     const auto pairs = DbParseConnectionString(text);
-    for (const auto &pair : pairs)
-        target.props.insert(pair.first, pair.second);
-    const QString provider = target.props.value(QStringLiteral("PROVIDER")).toUpper();
-    const QString driver = target.props.value(QStringLiteral("DRIVER")).toUpper();
-    const QString upper = text.toUpper();
+    target.props = propsOf(pairs);
+    const Backend backend = backendOf(target.props, text);
+    target.key = backend.key;
     const QString source = target.props.value(QStringLiteral("DATA SOURCE"));
     const QString user = target.props.value(QStringLiteral("USER ID"));
     const QString password = target.props.value(QStringLiteral("PASSWORD"));
@@ -188,33 +234,24 @@ DbTarget DbMapConnectionString(const QString &text)
         return QStringLiteral(";UID=") + odbcValue(user) + QStringLiteral(";PWD=") + odbcValue(password);
     };
 
-    if (provider.startsWith(QLatin1String("MSDASQL"))) { // an ODBC source of any product, PostgreSQL too
-        target.key = QStringLiteral("odbc");
+    if (target.key == QLatin1String("odbc")) {
         QStringList parts;
         for (const auto &pair : pairs) {
             if (pair.first != QLatin1String("PROVIDER"))
                 parts << pair.first + QLatin1Char('=') + odbcValue(pair.second);
         }
         target.odbc = parts.join(QLatin1Char(';'));
-    } else if (provider.startsWith(QLatin1String("SQLITE")) || driver.startsWith(QLatin1String("SQLITE"))) {
-        target.key = QStringLiteral("sqlite");
-    } else if (upper.contains(QLatin1String("POSTGRE"))) {
-        target.key = QStringLiteral("postgresql");
-    } else if (provider.contains(QLatin1String("ORAOLEDB")) || provider.contains(QLatin1String("MSDAORA"))) {
-        target.key = QStringLiteral("oracle");
+    } else if (target.key == QLatin1String("oracle")) {
         target.odbc = driverPart(driverSetting(QStringLiteral("Oracle"), QStringLiteral("Oracle")))
             + QStringLiteral(";DBQ=") + odbcValue(source) + loginPart();
-    } else if (provider.startsWith(QLatin1String("SQLOLEDB")) || provider.startsWith(QLatin1String("SQLNCLI"))
-               || provider.startsWith(QLatin1String("MSOLEDBSQL"))) {
-        target.key = QStringLiteral("sqlserver");
+    } else if (target.key == QLatin1String("sqlserver")) {
         target.odbc = driverPart(driverSetting(QStringLiteral("SQLServer"), QStringLiteral("ODBC Driver 18 for SQL Server")))
             + QStringLiteral(";Server=") + odbcValue(source) + QStringLiteral(";Database=")
             + odbcValue(target.props.value(QStringLiteral("INITIAL CATALOG"))) + loginPart();
-    } else if (provider.startsWith(QLatin1String("MICROSOFT.JET")) || provider.startsWith(QLatin1String("MICROSOFT.ACE"))) {
-        target.key = QStringLiteral("access");
+    } else if (target.key == QLatin1String("access")) {
         target.odbc = driverPart(driverSetting(QStringLiteral("Access"), QStringLiteral("MDBTools")))
             + QStringLiteral(";DBQ=") + odbcValue(source);
-    } else {
+    } else if (target.key.isEmpty()) {
         throw DbError(DbError::Ado, QStringLiteral("接続文字列に対応するデータベースがありません (Provider=%1)")
                                         .arg(target.props.value(QStringLiteral("PROVIDER"))));
     }
@@ -248,6 +285,7 @@ void DbConnection::setConnectionString(const QString &text)
     if (text != m_connectionString)
         close();
     m_connectionString = text;
+    m_kind = DbKindOf(text);
 }
 
 void DbConnection::setConnected(bool connected)

@@ -1,6 +1,7 @@
 #pragma once
 // A database connection by ADO connection string, over the backend its mapping chooses.
 #include "dbaccess/db_error.h"
+#include "dbaccess/db_kind.h"
 
 #include <QList>
 #include <QObject>
@@ -29,6 +30,8 @@ public:
 
     void setConnectionString(const QString &text);
     QString connectionString() const { return m_connectionString; }
+    // The kind of database that the string maps to.
+    DbKind kind() const { return m_kind; }
 
     // Opening raises DbError when the string maps to nothing or the database refuses;
     // the connection then stays closed.
@@ -58,6 +61,7 @@ public:
 
 private:
     QString m_connectionString;
+    DbKind m_kind = DbKind::Oracle;
     std::unique_ptr<DbBackend> m_backend;
     QList<QPointer<DbDataset>> m_datasets;
 };

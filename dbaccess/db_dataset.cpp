@@ -203,6 +203,7 @@ void DbDataset::open()
     openCursor(std::move(cursor));
     m_postTable = postTable;
     m_postIsTable = postIsTable;
+    emit opened();
 }
 
 std::unique_ptr<DbCursor> DbDataset::openReader()

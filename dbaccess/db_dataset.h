@@ -187,6 +187,8 @@ signals:
     void rowChanged(qint64 row);
     void rowRemoved(qint64 row);
     void postError(const DbError &error);
+    // A result is open (also one without rows, which appends none); closed() when it goes.
+    void opened();
     void closed();
 
 private:

@@ -57,17 +57,14 @@ bool isTextType(TFieldType type)
 int Zu_QueryKindTag(const DbDataset &ArgQuery)
 {
     const DbConnection *connection = ArgQuery.connection();
-    const QString text = (connection ? connection->connectionString() : ArgQuery.connectionString()).toUpper();
-    if (text.contains(QLatin1String("POST")))
-        return 1;
-    if (text.contains(QLatin1String("SQLOLEDB")))
-        return 2;
-    if (text.contains(QLatin1String("ACCESS")))
-        return 3;
-    if (text.contains(QLatin1String("EXCEL")))
-        return 4;
-    if (text.contains(QLatin1String("MSDAORA")))
-        return 5;
+    switch (connection ? connection->kind() : DbKindOf(ArgQuery.connectionString())) {
+    case DbKind::Postgre: return 1;
+    case DbKind::SqlServer: return 2;
+    case DbKind::Access: return 3;
+    case DbKind::Oracle:
+    case DbKind::Sqlite:
+    case DbKind::Other: break;
+    }
     return 0;
 }
 

@@ -10,8 +10,8 @@
 // Rows affected by the last statement run through Zu_QueryExecADO or Zu_QueryOpenADO2B.
 extern std::int32_t GVemraComWrk_QueryExRet;
 
-// The kind of database behind the query, from its connection string: 1 PostgreSQL, 2 SQL Server,
-// 3 Access, 4 spreadsheet file, 5 Oracle through MSDAORA, 0 Oracle (the default).
+// The kind tag of the database behind the query (its connection's kind, or its own string's):
+// 1 PostgreSQL, 2 SQL Server, 3 Access, 0 Oracle and every other kind.
 int Zu_QueryKindTag(const DbDataset &ArgQuery);
 
 bool Zu_QueryOpenADO(DbDataset &ArgQuery, const QString &ArgSql);

@@ -3,10 +3,8 @@
 
 TFormTblInf *FormTblInf = nullptr;
 
-TFormTblInf::TFormTblInf(QWidget *parent) : QDialog(parent)
+TFormTblInf::TFormTblInf(QWidget *parent) : QDialog(parent), FInstance(FormTblInf, this)
 {
-    if (!FormTblInf)
-        FormTblInf = this;
     setObjectName(QStringLiteral("FormTblInf"));
     setWindowTitle(QStringLiteral("テーブル情報表示"));
     Zu_CaptionAndPlace(this, GVemraComCns_Version);

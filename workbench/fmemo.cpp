@@ -64,10 +64,8 @@ void RememberPage(const QPlainTextEdit *ArgEditor, const TMemoPages &ArgPages)
 
 } // namespace
 
-TFormMemo::TFormMemo(QWidget *parent, const QWidget *ArgMainWindow) : QDialog(parent)
+TFormMemo::TFormMemo(QWidget *parent, const QWidget *ArgMainWindow) : QDialog(parent), FInstance(FormMemo, this)
 {
-    if (!FormMemo)
-        FormMemo = this;
     setObjectName(QStringLiteral("FormMemo"));
     BuildControls();
     Zu_FormItemClear(this, 0);
@@ -79,13 +77,6 @@ TFormMemo::TFormMemo(QWidget *parent, const QWidget *ArgMainWindow) : QDialog(pa
         resize(ArgMainWindow->size());
         move(0, 0);
     }
-}
-
-TFormMemo::~TFormMemo()
-{
-    // Other windows test the global instance before using it.
-    if (FormMemo == this)
-        FormMemo = nullptr;
 }
 
 void TFormMemo::BuildControls()

@@ -1,6 +1,8 @@
 #pragma once
 // The SQL workbench: the statement page with eleven stored pages and a history, the B side with
 // pages of its own, insertion buttons, find and replace, and reading and writing SQL files.
+#include "common/zu_single.h"
+
 #include <QDialog>
 #include <QString>
 #include <array>
@@ -28,7 +30,6 @@ class TFormMemo : public QDialog {
 public:
     // Narrower than `ArgMainWindow`, the workbench takes its size.
     explicit TFormMemo(QWidget *parent = nullptr, const QWidget *ArgMainWindow = nullptr);
-    ~TFormMemo() override;
 
     // Loads the pages from the page files and the font sizes from the workbench settings file.
     void LoadMemo();
@@ -122,6 +123,7 @@ private:
     int FSelPos = 0;
     int FSelPosB = 0;
     bool FShownOnce = false;
+    TSingleInstance<TFormMemo> FInstance;
 };
 
 extern TFormMemo *FormMemo;

@@ -3,10 +3,8 @@
 
 TFormKihon *FormKihon = nullptr;
 
-TFormKihon::TFormKihon(QWidget *parent) : QDialog(parent)
+TFormKihon::TFormKihon(QWidget *parent) : QDialog(parent), FInstance(FormKihon, this)
 {
-    if (!FormKihon)
-        FormKihon = this;
     setObjectName(QStringLiteral("FormKihon"));
     setWindowTitle(QStringLiteral("基本情報登録"));
 

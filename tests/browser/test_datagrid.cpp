@@ -235,7 +235,7 @@ private slots:
         QCOMPARE(states.last().at(0).value<DbDataset::State>(), DbDataset::dsInactive);
     }
 
-    // An open that brings no rows signals nothing: reload() shows the columns.
+    // An open that brings no rows appends none: the model follows the open itself and shows the columns.
     void emptyTableShowsColumns()
     {
         DbDataset empty(DbDataset::Table);
@@ -243,7 +243,6 @@ private slots:
         empty.setTableName(QStringLiteral("vacant"));
         m_model->setDataset(&empty);
         empty.open();
-        m_model->reload();
         QCOMPARE(m_model->columnCount(), 2);
         QCOMPARE(m_model->rowCount(), 0);
         QCOMPARE(m_model->currentRow(), -1);

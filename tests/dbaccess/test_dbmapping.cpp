@@ -56,6 +56,31 @@ private slots:
         QCOMPARE(target.odbc, odbc);
     }
 
+    // The kind follows the backend the string goes to; an ODBC source tells its product by name.
+    void kind_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<DbKind>("kind");
+        QTest::newRow("sqlite named like postgres") << "Provider=SQLite;Data Source=/tmp/postgres.db" << DbKind::Sqlite;
+        QTest::newRow("postgres in the source") << "Provider=Foo;Data Source=postgres-host" << DbKind::Postgre;
+        QTest::newRow("odbc to postgres") << "Provider=MSDASQL.1;Driver={PostgreSQL Unicode};Server=h" << DbKind::Postgre;
+        QTest::newRow("odbc to sqlite") << "Provider=MSDASQL;Driver=SQLite3;Database=/tmp/a.db" << DbKind::Sqlite;
+        QTest::newRow("odbc of any product") << "Provider=MSDASQL;DSN=mariadb" << DbKind::Other;
+        QTest::newRow("msdaora") << "Provider=MSDAORA;Data Source=x" << DbKind::Oracle;
+        QTest::newRow("native client") << "Provider=SQLNCLI11;Data Source=srv" << DbKind::SqlServer;
+        QTest::newRow("ace") << "Provider=Microsoft.ACE.OLEDB.12.0;Data Source=/d/a.accdb" << DbKind::Access;
+        QTest::newRow("maps to nothing") << "Provider=Foo.Bar;Data Source=x" << DbKind::Oracle;
+        QTest::newRow("empty") << "" << DbKind::Oracle;
+    }
+    void kind()
+    {
+        QFETCH(QString, text);
+        QTEST(DbKindOf(text), "kind");
+        DbConnection connection;
+        connection.setConnectionString(text);
+        QTEST(connection.kind(), "kind");
+    }
+
     void unmapped()
     {
         try {

@@ -103,9 +103,11 @@ private slots:
         QTest::newRow("postgres") << "Provider=PostgreSQL;Data Source=h" << 1;
         QTest::newRow("sql server") << kSqlServer << 2;
         QTest::newRow("access") << "Provider=Microsoft.ACE.OLEDB.12.0;Data Source=/data/Access/a.accdb" << 3;
-        QTest::newRow("excel") << "Provider=Microsoft.Jet.OLEDB.4.0;Extended Properties=Excel 8.0" << 4;
-        QTest::newRow("msdaora") << "Provider=MSDAORA;Data Source=x" << 5;
+        QTest::newRow("access through jet") << "Provider=Microsoft.Jet.OLEDB.4.0;Data Source=/d/a.mdb" << 3;
+        QTest::newRow("msdaora") << "Provider=MSDAORA;Data Source=x" << 0;
         QTest::newRow("oraoledb") << kOracle << 0;
+        QTest::newRow("sqlite") << "Provider=SQLite;Data Source=/tmp/post.db" << 0;
+        QTest::newRow("odbc to postgres") << "Provider=MSDASQL;DSN=PostgreSQL35W" << 1;
     }
     void kindTag()
     {

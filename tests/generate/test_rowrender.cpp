@@ -31,85 +31,85 @@ private slots:
         QTest::addColumn<int>("type");
         QTest::addColumn<QString>("text");
         QTest::addColumn<bool>("null");
-        QTest::addColumn<QString>("kind");
+        QTest::addColumn<DbKind>("kind");
         QTest::addColumn<QString>("expected");
-        QTest::newRow("quote doubled") << int(ftString) << "O'Hara" << false << "ORACLE" << "'O''Hara'";
-        QTest::newRow("inner line break kept") << int(ftWideString) << "a\r\nb\nc" << false << "POSTGRE" << "'a\r\nb\nc'";
-        QTest::newRow("memo is text") << int(ftMemo) << "it's" << false << "POSTGRE" << "'it''s'";
-        QTest::newRow("clob is text") << int(ftOraClob) << "1" << false << "ORACLE" << "'1'";
-        QTest::newRow("empty text is no null") << int(ftString) << "" << false << "POSTGRE" << "''";
-        QTest::newRow("null text") << int(ftString) << "" << true << "POSTGRE" << "NULL";
-        QTest::newRow("integer") << int(ftInteger) << "-42" << false << "ORACLE" << "-42";
-        QTest::newRow("decimal") << int(ftFMTBcd) << "12.50" << false << "SQLITE" << "12.50";
-        QTest::newRow("null number") << int(ftFloat) << "" << true << "SQLITE" << "NULL";
-        QTest::newRow("text in a number column") << int(ftInteger) << "1);DROP TABLE t;--" << false << "SQLITE"
+        QTest::newRow("quote doubled") << int(ftString) << "O'Hara" << false << DbKind::Oracle << "'O''Hara'";
+        QTest::newRow("inner line break kept") << int(ftWideString) << "a\r\nb\nc" << false << DbKind::Postgre << "'a\r\nb\nc'";
+        QTest::newRow("memo is text") << int(ftMemo) << "it's" << false << DbKind::Postgre << "'it''s'";
+        QTest::newRow("clob is text") << int(ftOraClob) << "1" << false << DbKind::Oracle << "'1'";
+        QTest::newRow("empty text is no null") << int(ftString) << "" << false << DbKind::Postgre << "''";
+        QTest::newRow("null text") << int(ftString) << "" << true << DbKind::Postgre << "NULL";
+        QTest::newRow("integer") << int(ftInteger) << "-42" << false << DbKind::Oracle << "-42";
+        QTest::newRow("decimal") << int(ftFMTBcd) << "12.50" << false << DbKind::Sqlite << "12.50";
+        QTest::newRow("null number") << int(ftFloat) << "" << true << DbKind::Sqlite << "NULL";
+        QTest::newRow("text in a number column") << int(ftInteger) << "1);DROP TABLE t;--" << false << DbKind::Sqlite
                                                  << "'1);DROP TABLE t;--'";
-        QTest::newRow("time is text") << int(ftTime) << "13:05:09" << false << "POSTGRE" << "'13:05:09'";
-        QTest::newRow("boolean") << int(ftBoolean) << "True" << false << "POSTGRE" << "True";
-        QTest::newRow("boolean as bit") << int(ftBoolean) << "False" << false << "SQLSERVER" << "0";
-        QTest::newRow("date oracle") << int(ftDate) << "2001/02/03" << false << "ORACLE"
+        QTest::newRow("time is text") << int(ftTime) << "13:05:09" << false << DbKind::Postgre << "'13:05:09'";
+        QTest::newRow("boolean") << int(ftBoolean) << "True" << false << DbKind::Postgre << "True";
+        QTest::newRow("boolean as bit") << int(ftBoolean) << "False" << false << DbKind::SqlServer << "0";
+        QTest::newRow("date oracle") << int(ftDate) << "2001/02/03" << false << DbKind::Oracle
                                      << " TO_DATE( '2001/02/03','YYYY/MM/DD' )";
-        QTest::newRow("date and time oracle") << int(ftDateTime) << "2001/02/03 04:05:06" << false << "ORACLE"
+        QTest::newRow("date and time oracle") << int(ftDateTime) << "2001/02/03 04:05:06" << false << DbKind::Oracle
                                               << " TO_DATE( '2001/02/03 04:05:06','YYYY/MM/DD HH24:MI:SS' )";
-        QTest::newRow("date and time at midnight") << int(ftDateTime) << "2001/02/03" << false << "SQLSERVER"
+        QTest::newRow("date and time at midnight") << int(ftDateTime) << "2001/02/03" << false << DbKind::SqlServer
                                                    << " TO_DATE( '2001/02/03','YYYY/MM/DD HH24:MI:SS' )";
-        QTest::newRow("timestamp with time") << int(ftTimeStamp) << "2001/02/03 04:05:06" << false << "ACCESS"
+        QTest::newRow("timestamp with time") << int(ftTimeStamp) << "2001/02/03 04:05:06" << false << DbKind::Access
                                              << " TO_DATE( '2001/02/03 04:05:06','YYYY/MM/DD HH24:MI:SS' )";
-        QTest::newRow("timestamp at midnight") << int(ftTimeStamp) << "2001/02/03" << false << "ORACLE"
+        QTest::newRow("timestamp at midnight") << int(ftTimeStamp) << "2001/02/03" << false << DbKind::Oracle
                                                << " TO_DATE( '2001/02/03','YYYY/MM/DD' )";
-        QTest::newRow("date postgre") << int(ftDate) << "2001/02/03" << false << "POSTGRE"
+        QTest::newRow("date postgre") << int(ftDate) << "2001/02/03" << false << DbKind::Postgre
                                       << " TO_DATE( '2001/02/03','YYYY/MM/DD' )";
-        QTest::newRow("date and time postgre") << int(ftDateTime) << "2001/02/03 23:59:58" << false << "POSTGRE"
+        QTest::newRow("date and time postgre") << int(ftDateTime) << "2001/02/03 23:59:58" << false << DbKind::Postgre
                                                << " TO_TIMESTAMP( '2001/02/03 23:59:58','YYYY/MM/DD HH24:MI:SS' )";
-        QTest::newRow("date sqlite") << int(ftDate) << "2001/02/03" << false << "SQLITE" << "'2001-02-03'";
-        QTest::newRow("date and time sqlite") << int(ftDateTime) << "2001/02/03 04:05:06" << false << "SQLITE"
+        QTest::newRow("date sqlite") << int(ftDate) << "2001/02/03" << false << DbKind::Sqlite << "'2001-02-03'";
+        QTest::newRow("date and time sqlite") << int(ftDateTime) << "2001/02/03 04:05:06" << false << DbKind::Sqlite
                                               << "'2001-02-03 04:05:06'";
-        QTest::newRow("midnight sqlite") << int(ftDateTime) << "2001/02/03" << false << "SQLITE"
+        QTest::newRow("midnight sqlite") << int(ftDateTime) << "2001/02/03" << false << DbKind::Sqlite
                                          << "'2001-02-03 00:00:00'";
-        QTest::newRow("no date in a date column") << int(ftDate) << "x') --" << false << "ORACLE"
+        QTest::newRow("no date in a date column") << int(ftDate) << "x') --" << false << DbKind::Oracle
                                                   << " TO_DATE( 'x'') --','YYYY/MM/DD' )";
-        QTest::newRow("null date") << int(ftDate) << "" << true << "ORACLE" << "NULL";
+        QTest::newRow("null date") << int(ftDate) << "" << true << DbKind::Oracle << "NULL";
         // What the shown form would cut is written whole.
-        QTest::newRow("fraction postgre") << int(ftDateTime) << "2001/02/03 04:05:09.5" << false << "POSTGRE"
+        QTest::newRow("fraction postgre") << int(ftDateTime) << "2001/02/03 04:05:09.5" << false << DbKind::Postgre
                                           << "'2001-02-03 04:05:09.5'";
-        QTest::newRow("zone postgre") << int(ftDateTime) << "2001/02/03 04:05:09+09" << false << "POSTGRE"
+        QTest::newRow("zone postgre") << int(ftDateTime) << "2001/02/03 04:05:09+09" << false << DbKind::Postgre
                                       << "'2001-02-03 04:05:09+09'";
-        QTest::newRow("before Christ postgre") << int(ftDate) << "0044/03/15 BC" << false << "POSTGRE" << "'0044-03-15 BC'";
-        QTest::newRow("infinity postgre") << int(ftDate) << "infinity" << false << "POSTGRE" << "'infinity'";
-        QTest::newRow("minus infinity postgre") << int(ftDateTime) << "-infinity" << false << "POSTGRE" << "'-infinity'";
-        QTest::newRow("fraction sqlite") << int(ftDateTime) << "2001/02/03 04:05:09.125" << false << "SQLITE"
+        QTest::newRow("before Christ postgre") << int(ftDate) << "0044/03/15 BC" << false << DbKind::Postgre << "'0044-03-15 BC'";
+        QTest::newRow("infinity postgre") << int(ftDate) << "infinity" << false << DbKind::Postgre << "'infinity'";
+        QTest::newRow("minus infinity postgre") << int(ftDateTime) << "-infinity" << false << DbKind::Postgre << "'-infinity'";
+        QTest::newRow("fraction sqlite") << int(ftDateTime) << "2001/02/03 04:05:09.125" << false << DbKind::Sqlite
                                          << "'2001-02-03 04:05:09.125'";
-        QTest::newRow("minutes only sqlite") << int(ftDateTime) << "2001/02/03 04:05" << false << "SQLITE" << "'2001-02-03 04:05'";
-        QTest::newRow("fraction sql server") << int(ftDateTime) << "2001/02/03 04:05:09.5" << false << "SQLSERVER"
+        QTest::newRow("minutes only sqlite") << int(ftDateTime) << "2001/02/03 04:05" << false << DbKind::Sqlite << "'2001-02-03 04:05'";
+        QTest::newRow("fraction sql server") << int(ftDateTime) << "2001/02/03 04:05:09.5" << false << DbKind::SqlServer
                                              << "'2001-02-03T04:05:09.5'";
-        QTest::newRow("fraction oracle") << int(ftDateTime) << "2001/02/03 04:05:09.5" << false << "ORACLE"
+        QTest::newRow("fraction oracle") << int(ftDateTime) << "2001/02/03 04:05:09.5" << false << DbKind::Oracle
                                          << " TO_TIMESTAMP( '2001/02/03 04:05:09.5','YYYY/MM/DD HH24:MI:SS.FF' )";
-        QTest::newRow("zone oracle") << int(ftDateTime) << "2001/02/03 04:05:09.5 +09:30" << false << "ORACLE"
+        QTest::newRow("zone oracle") << int(ftDateTime) << "2001/02/03 04:05:09.5 +09:30" << false << DbKind::Oracle
                                      << " TO_TIMESTAMP_TZ( '2001/02/03 04:05:09.5 +09:30','YYYY/MM/DD HH24:MI:SS.FF TZH:TZM' )";
-        QTest::newRow("hour zone oracle") << int(ftDateTime) << "2001/02/03 04:05:09-05" << false << "ORACLE"
+        QTest::newRow("hour zone oracle") << int(ftDateTime) << "2001/02/03 04:05:09-05" << false << DbKind::Oracle
                                           << " TO_TIMESTAMP_TZ( '2001/02/03 04:05:09 -05:00','YYYY/MM/DD HH24:MI:SS TZH:TZM' )";
-        QTest::newRow("zone without colon oracle") << int(ftDateTime) << "2001/02/03 04:05:09+0930" << false << "ORACLE"
+        QTest::newRow("zone without colon oracle") << int(ftDateTime) << "2001/02/03 04:05:09+0930" << false << DbKind::Oracle
                                                    << " TO_TIMESTAMP_TZ( '2001/02/03 04:05:09 +09:30','YYYY/MM/DD HH24:MI:SS TZH:TZM' )";
-        QTest::newRow("no zone after the time oracle") << int(ftDateTime) << "2001/02/03 04:05:09 x" << false << "ORACLE"
+        QTest::newRow("no zone after the time oracle") << int(ftDateTime) << "2001/02/03 04:05:09 x" << false << DbKind::Oracle
                                                        << " TO_DATE( '2001/02/03 04:05:09 x','YYYY/MM/DD HH24:MI:SS' )";
-        QTest::newRow("before Christ oracle") << int(ftDate) << "0044/03/15 BC" << false << "ORACLE"
+        QTest::newRow("before Christ oracle") << int(ftDate) << "0044/03/15 BC" << false << DbKind::Oracle
                                               << " TO_DATE( '-0044/03/15','SYYYY/MM/DD' )";
-        QTest::newRow("time with fraction") << int(ftTime) << "13:05:09.25" << false << "POSTGRE" << "'13:05:09.25'";
+        QTest::newRow("time with fraction") << int(ftTime) << "13:05:09.25" << false << DbKind::Postgre << "'13:05:09.25'";
         // Binary values as the kind's binary literal, from the bytes the database hands over.
-        QTest::newRow("bytea") << int(ftBlob) << "\\x00ff27" << false << "POSTGRE" << "'\\x00ff27'::bytea";
-        QTest::newRow("bytea from raw bytes") << int(ftBlob) << "a'" << false << "POSTGRE" << "'\\x6127'::bytea";
-        QTest::newRow("blob sqlite") << int(ftBlob) << "a'\x01" << false << "SQLITE" << "X'612701'";
-        QTest::newRow("empty blob sqlite") << int(ftBlob) << "" << false << "SQLITE" << "X''";
-        QTest::newRow("raw oracle") << int(ftVarBytes) << "ab" << false << "ORACLE" << "HEXTORAW('6162')";
-        QTest::newRow("varbinary sql server") << int(ftVarBytes) << "ab" << false << "SQLSERVER" << "0x6162";
-        QTest::newRow("null blob") << int(ftBlob) << "" << true << "SQLITE" << "NULL";
+        QTest::newRow("bytea") << int(ftBlob) << "\\x00ff27" << false << DbKind::Postgre << "'\\x00ff27'::bytea";
+        QTest::newRow("bytea from raw bytes") << int(ftBlob) << "a'" << false << DbKind::Postgre << "'\\x6127'::bytea";
+        QTest::newRow("blob sqlite") << int(ftBlob) << "a'\x01" << false << DbKind::Sqlite << "X'612701'";
+        QTest::newRow("empty blob sqlite") << int(ftBlob) << "" << false << DbKind::Sqlite << "X''";
+        QTest::newRow("raw oracle") << int(ftVarBytes) << "ab" << false << DbKind::Oracle << "HEXTORAW('6162')";
+        QTest::newRow("varbinary sql server") << int(ftVarBytes) << "ab" << false << DbKind::SqlServer << "0x6162";
+        QTest::newRow("null blob") << int(ftBlob) << "" << true << DbKind::Sqlite << "NULL";
     }
     void values()
     {
         QFETCH(int, type);
         QFETCH(QString, text);
         QFETCH(bool, null);
-        QFETCH(QString, kind);
+        QFETCH(DbKind, kind);
         QFETCH(QString, expected);
         QCOMPARE(valueSql(static_cast<TFieldType>(type), text, null, RowDbKindOf(kind)), expected);
     }
@@ -162,19 +162,19 @@ private slots:
     void columnNames_data()
     {
         QTest::addColumn<QString>("name");
-        QTest::addColumn<QString>("kind");
+        QTest::addColumn<DbKind>("kind");
         QTest::addColumn<QString>("expected");
-        QTest::newRow("oracle") << "NAME" << "ORACLE" << "NAME";
-        QTest::newRow("oracle lower case") << "name" << "ORACLE" << "\"name\"";
-        QTest::newRow("postgre") << "name" << "POSTGRE" << "name";
-        QTest::newRow("postgre mixed case") << "Name" << "POSTGRE" << "\"Name\"";
-        QTest::newRow("japanese") << "社員番号" << "SQLITE" << "社員番号";
-        QTest::newRow("blank and quote") << "a \"b" << "SQLITE" << "\"a \"\"b\"";
+        QTest::newRow("oracle") << "NAME" << DbKind::Oracle << "NAME";
+        QTest::newRow("oracle lower case") << "name" << DbKind::Oracle << "\"name\"";
+        QTest::newRow("postgre") << "name" << DbKind::Postgre << "name";
+        QTest::newRow("postgre mixed case") << "Name" << DbKind::Postgre << "\"Name\"";
+        QTest::newRow("japanese") << "社員番号" << DbKind::Sqlite << "社員番号";
+        QTest::newRow("blank and quote") << "a \"b" << DbKind::Sqlite << "\"a \"\"b\"";
     }
     void columnNames()
     {
         QFETCH(QString, name);
-        QFETCH(QString, kind);
+        QFETCH(DbKind, kind);
         QFETCH(QString, expected);
         QCOMPARE(RowColumnSql(name, RowDbKindOf(kind)), expected);
     }
@@ -182,19 +182,19 @@ private slots:
     void tableNames_data()
     {
         QTest::addColumn<QString>("name");
-        QTest::addColumn<QString>("kind");
+        QTest::addColumn<DbKind>("kind");
         QTest::addColumn<QString>("expected");
-        QTest::newRow("plain") << "EMP" << "SQLITE" << "EMP";
-        QTest::newRow("mixed case") << "MixedCase" << "POSTGRE" << "\"MixedCase\"";
-        QTest::newRow("reserved word") << "order" << "POSTGRE" << "\"order\"";
-        QTest::newRow("each part") << "sales.MixedCase" << "POSTGRE" << "sales.\"MixedCase\"";
-        QTest::newRow("oracle owner") << "SCOTT.emp" << "ORACLE" << "SCOTT.\"emp\"";
-        QTest::newRow("hostile") << "x;drop/**/table/**/payroll;--" << "POSTGRE" << "\"x;drop/**/table/**/payroll;--\"";
+        QTest::newRow("plain") << "EMP" << DbKind::Sqlite << "EMP";
+        QTest::newRow("mixed case") << "MixedCase" << DbKind::Postgre << "\"MixedCase\"";
+        QTest::newRow("reserved word") << "order" << DbKind::Postgre << "\"order\"";
+        QTest::newRow("each part") << "sales.MixedCase" << DbKind::Postgre << "sales.\"MixedCase\"";
+        QTest::newRow("oracle owner") << "SCOTT.emp" << DbKind::Oracle << "SCOTT.\"emp\"";
+        QTest::newRow("hostile") << "x;drop/**/table/**/payroll;--" << DbKind::Postgre << "\"x;drop/**/table/**/payroll;--\"";
     }
     void tableNames()
     {
         QFETCH(QString, name);
-        QFETCH(QString, kind);
+        QFETCH(DbKind, kind);
         QFETCH(QString, expected);
         QCOMPARE(RowTableSql(name, RowDbKindOf(kind)), expected);
     }

@@ -28,6 +28,8 @@ private slots:
     {
         SetSecretKeyFile(work.filePath(QStringLiteral("secret.key")));
         dm = std::make_unique<TDMInput>();
+        // The window keeps its settings and the demo database in the test's own folder.
+        qputenv("LEDGRIN_WORK", work.path().toLocal8Bit());
         main = std::make_unique<TFormMain>();
         GComWrkPATH = work.path();
     }
@@ -43,11 +45,14 @@ private slots:
         QTest::newRow("access") << "Provider=Microsoft.Jet.OLEDB.4.0;Data Source=a.mdb" << "ACCESS";
         QTest::newRow("sqlite") << "Provider=SQLite;Data Source=/tmp/a.db" << "SQLITE";
         QTest::newRow("nothing known") << "Provider=Other" << "ORACLE";
+        QTest::newRow("sql server native client") << "Provider=SQLNCLI11;Data Source=srv" << "SQLSERVER";
+        QTest::newRow("access through ace") << "Provider=Microsoft.ACE.OLEDB.12.0;Data Source=a.accdb" << "ACCESS";
+        QTest::newRow("sqlite file named postgres") << "Provider=SQLite;Data Source=/tmp/postgres.db" << "SQLITE";
     }
     void kind()
     {
         QFETCH(QString, connect);
-        QTEST(DBTypeOf(connect), "kind");
+        QTEST(DBTypeOf(DbKindOf(connect)), "kind");
     }
 
     void refusedConnectLeavesTheButtonUp()

@@ -36,6 +36,8 @@ private slots:
     {
         SetSecretKeyFile(work.filePath(QStringLiteral("secret.key")));
         dm = std::make_unique<TDMInput>();
+        // The window keeps its settings and the demo database in the test's own folder.
+        qputenv("LEDGRIN_WORK", work.path().toLocal8Bit());
         main = std::make_unique<TFormMain>();
         memo = std::make_unique<TFormMemo>();
         GComWrkPATH = work.path();

@@ -76,6 +76,8 @@ private slots:
     {
         SetSecretKeyFile(work.filePath(QStringLiteral("secret.key")));
         dm = std::make_unique<TDMInput>();
+        // The window keeps its settings and the demo database in the test's own folder.
+        qputenv("LEDGRIN_WORK", work.path().toLocal8Bit());
         main = std::make_unique<TFormMain>();
         memo = std::make_unique<TFormMemo>();
         GComWrkPATH = work.path();
@@ -108,16 +110,21 @@ private slots:
         QTest::addColumn<QString>("limit");
         QTest::addColumn<int>("rows");
         QTest::newRow("two") << "2" << 2;
-        QTest::newRow("not a number means ten") << "abc" << 5;
-        QTest::newRow("zero means all") << "0" << 5;
+        QTest::newRow("not a number means ten") << "abc" << 10;
+        QTest::newRow("zero means all") << "0" << 12;
     }
     void rowLimit()
     {
         QFETCH(QString, limit);
         QFETCH(int, rows);
+        // More rows than any limit of the table, so every limit shows.
+        DMInput->ADOConnection1.executeScript(QStringLiteral(
+            "CREATE TABLE IF NOT EXISTS 十二行(n INTEGER);"
+            "INSERT INTO 十二行 WITH RECURSIVE c(n) AS (SELECT 1 UNION ALL SELECT n + 1 FROM c WHERE n < 12) "
+            "SELECT n FROM c WHERE NOT EXISTS (SELECT 1 FROM 十二行)"));
         main->CheckBoxKensu->setChecked(true);
         main->EditKensu->setText(limit);
-        openTable(QStringLiteral("社員"));
+        openTable(QStringLiteral("十二行"));
         main->CheckBoxKensu->setChecked(false);
         QCOMPARE(main->DataSource1->rowCount(), rows);
     }

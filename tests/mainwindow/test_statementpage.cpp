@@ -60,37 +60,37 @@ private slots:
     {
         QTest::addColumn<QString>("name");
         QTest::addColumn<bool>("checkKanji");
-        QTest::addColumn<QString>("dbType");
+        QTest::addColumn<DbKind>("dbType");
         QTest::addColumn<QString>("opened");
-        QTest::newRow("japanese") << "社員" << true << "ORACLE" << "\"社員\"";
-        QTest::newRow("schema and japanese") << "TANAKA.社員" << true << "ORACLE" << "TANAKA.\"社員\"";
-        QTest::newRow("plain upper on oracle") << "EMP" << true << "ORACLE" << "EMP";
-        QTest::newRow("kanji check off") << "社員" << false << "SQLITE" << "社員";
-        QTest::newRow("mixed case on postgres") << "OrderLines" << true << "POSTGRE" << "\"OrderLines\"";
-        QTest::newRow("schema mixed case on postgres") << "sales.OrderLines" << false << "POSTGRE"
+        QTest::newRow("japanese") << "社員" << true << DbKind::Oracle << "\"社員\"";
+        QTest::newRow("schema and japanese") << "TANAKA.社員" << true << DbKind::Oracle << "TANAKA.\"社員\"";
+        QTest::newRow("plain upper on oracle") << "EMP" << true << DbKind::Oracle << "EMP";
+        QTest::newRow("kanji check off") << "社員" << false << DbKind::Sqlite << "社員";
+        QTest::newRow("mixed case on postgres") << "OrderLines" << true << DbKind::Postgre << "\"OrderLines\"";
+        QTest::newRow("schema mixed case on postgres") << "sales.OrderLines" << false << DbKind::Postgre
                                                        << "sales.\"OrderLines\"";
-        QTest::newRow("lower case on postgres") << "emp" << true << "POSTGRE" << "emp";
-        QTest::newRow("lower case on oracle") << "emp" << true << "ORACLE" << "\"emp\"";
-        QTest::newRow("any case on sqlite") << "Emp" << true << "SQLITE" << "Emp";
-        QTest::newRow("quote inside doubled") << "表\"x" << true << "SQLITE" << "\"表\"\"x\"";
-        QTest::newRow("statement in a name") << "x;drop/**/table/**/payroll;--" << true << "POSTGRE"
+        QTest::newRow("lower case on postgres") << "emp" << true << DbKind::Postgre << "emp";
+        QTest::newRow("lower case on oracle") << "emp" << true << DbKind::Oracle << "\"emp\"";
+        QTest::newRow("any case on sqlite") << "Emp" << true << DbKind::Sqlite << "Emp";
+        QTest::newRow("quote inside doubled") << "表\"x" << true << DbKind::Sqlite << "\"表\"\"x\"";
+        QTest::newRow("statement in a name") << "x;drop/**/table/**/payroll;--" << true << DbKind::Postgre
                                              << "\"x;drop/**/table/**/payroll;--\"";
-        QTest::newRow("reserved word") << "order" << true << "POSTGRE" << "\"order\"";
-        QTest::newRow("blank") << "my table" << true << "SQLITE" << "\"my table\"";
-        QTest::newRow("typed quoted parts") << "\"Sales Dept\".\"Orders\"" << true << "POSTGRE"
+        QTest::newRow("reserved word") << "order" << true << DbKind::Postgre << "\"order\"";
+        QTest::newRow("blank") << "my table" << true << DbKind::Sqlite << "\"my table\"";
+        QTest::newRow("typed quoted parts") << "\"Sales Dept\".\"Orders\"" << true << DbKind::Postgre
                                             << "\"Sales Dept\".\"Orders\"";
-        QTest::newRow("dot inside quotes") << "\"a.b\"" << true << "POSTGRE" << "\"a.b\"";
-        QTest::newRow("schema needing quotes") << "Sales.orders" << true << "POSTGRE" << "\"Sales\".orders";
-        QTest::newRow("dot after japanese stays in the name") << "表.名" << true << "ORACLE" << "\"表.名\"";
-        QTest::newRow("leading dot is one name") << ".emp" << true << "POSTGRE" << "\".emp\"";
-        QTest::newRow("stray quote is one name") << "ab\"c.d" << true << "SQLITE" << "\"ab\"\"c.d\"";
-        QTest::newRow("empty") << "" << true << "POSTGRE" << "";
+        QTest::newRow("dot inside quotes") << "\"a.b\"" << true << DbKind::Postgre << "\"a.b\"";
+        QTest::newRow("schema needing quotes") << "Sales.orders" << true << DbKind::Postgre << "\"Sales\".orders";
+        QTest::newRow("dot after japanese stays in the name") << "表.名" << true << DbKind::Oracle << "\"表.名\"";
+        QTest::newRow("leading dot is one name") << ".emp" << true << DbKind::Postgre << "\".emp\"";
+        QTest::newRow("stray quote is one name") << "ab\"c.d" << true << DbKind::Sqlite << "\"ab\"\"c.d\"";
+        QTest::newRow("empty") << "" << true << DbKind::Postgre << "";
     }
     void tableName()
     {
         QFETCH(QString, name);
         QFETCH(bool, checkKanji);
-        QFETCH(QString, dbType);
+        QFETCH(DbKind, dbType);
         QTEST(QuoteTableName(name, checkKanji, dbType), "opened");
     }
 
@@ -116,22 +116,22 @@ private slots:
     {
         QTest::addColumn<QStringList>("listed");
         QTest::addColumn<QString>("name");
-        QTest::addColumn<QString>("dbType");
+        QTest::addColumn<DbKind>("dbType");
         QTest::addColumn<int>("row");
         const QStringList pg = {"Dup", "dup", "MixedCase", "sales.orders", "ab", "AB"};
-        QTest::newRow("exact") << pg << "Dup" << "POSTGRE" << 0;
-        QTest::newRow("folded as PostgreSQL reads it") << pg << "DUP" << "POSTGRE" << 1;
-        QTest::newRow("without regard to case") << pg << "mixedcase" << "POSTGRE" << 2;
-        QTest::newRow("with its schema") << pg << "SALES.ORDERS" << "POSTGRE" << 3;
-        QTest::newRow("two differing only in case") << pg << "Ab" << "SQLITE" << -1;
-        QTest::newRow("not listed") << pg << "orders" << "POSTGRE" << -1;
-        QTest::newRow("folded as Oracle reads it") << QStringList{"emp", "EMP"} << "Emp" << "ORACLE" << 1;
+        QTest::newRow("exact") << pg << "Dup" << DbKind::Postgre << 0;
+        QTest::newRow("folded as PostgreSQL reads it") << pg << "DUP" << DbKind::Postgre << 1;
+        QTest::newRow("without regard to case") << pg << "mixedcase" << DbKind::Postgre << 2;
+        QTest::newRow("with its schema") << pg << "SALES.ORDERS" << DbKind::Postgre << 3;
+        QTest::newRow("two differing only in case") << pg << "Ab" << DbKind::Sqlite << -1;
+        QTest::newRow("not listed") << pg << "orders" << DbKind::Postgre << -1;
+        QTest::newRow("folded as Oracle reads it") << QStringList{"emp", "EMP"} << "Emp" << DbKind::Oracle << 1;
     }
     void listedTable()
     {
         QFETCH(QStringList, listed);
         QFETCH(QString, name);
-        QFETCH(QString, dbType);
+        QFETCH(DbKind, dbType);
         QTEST(FindListedTable(listed, name, dbType), "row");
     }
 
@@ -139,18 +139,18 @@ private slots:
     {
         QTest::addColumn<QString>("schema");
         QTest::addColumn<QString>("name");
-        QTest::addColumn<QString>("dbType");
+        QTest::addColumn<DbKind>("dbType");
         QTest::addColumn<QString>("sql");
-        QTest::newRow("dot is part of the name") << "" << "a.b" << "POSTGRE" << "\"a.b\"";
-        QTest::newRow("schema and name") << "Sales Dept" << "Orders" << "POSTGRE" << "\"Sales Dept\".\"Orders\"";
-        QTest::newRow("plain schema") << "sales" << "orders" << "POSTGRE" << "sales.orders";
-        QTest::newRow("japanese quoted") << "" << "顧客" << "POSTGRE" << "\"顧客\"";
+        QTest::newRow("dot is part of the name") << "" << "a.b" << DbKind::Postgre << "\"a.b\"";
+        QTest::newRow("schema and name") << "Sales Dept" << "Orders" << DbKind::Postgre << "\"Sales Dept\".\"Orders\"";
+        QTest::newRow("plain schema") << "sales" << "orders" << DbKind::Postgre << "sales.orders";
+        QTest::newRow("japanese quoted") << "" << "顧客" << DbKind::Postgre << "\"顧客\"";
     }
     void catalogTable()
     {
         QFETCH(QString, schema);
         QFETCH(QString, name);
-        QFETCH(QString, dbType);
+        QFETCH(DbKind, dbType);
         QTEST(TableSqlName(schema, name, true, dbType), "sql");
     }
 };

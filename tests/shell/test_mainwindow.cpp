@@ -33,6 +33,8 @@ private slots:
     void initTestCase()
     {
         SetSecretKeyFile(work.filePath(QStringLiteral("config/secret.key")));
+        // The window keeps its settings and the demo database in the test's own folder.
+        qputenv("LEDGRIN_WORK", work.path().toLocal8Bit());
         main = std::make_unique<TFormMain>();
         memo = std::make_unique<TFormMemo>();
         GComWrkPATH = work.path();

@@ -141,6 +141,7 @@ private slots:
     void connectionListStoresNoPasswordWithoutAUsableKey()
     {
         QTemporaryDir work;
+        qputenv("LEDGRIN_WORK", work.path().toLocal8Bit());
         TFormMain main;
         GComWrkPATH = work.path();
         const QString key = work.filePath(QStringLiteral("config/secret.key"));
@@ -420,6 +421,7 @@ private slots:
     {
         QTemporaryDir work;
         SetSecretKeyFile(work.filePath(QStringLiteral("config/secret.key")));
+        qputenv("LEDGRIN_WORK", work.path().toLocal8Bit());
         TFormMain main;
         TFormMemo memo;
         GComWrkPATH = work.path();

@@ -26,7 +26,11 @@ private slots:
     void initTestCase()
     {
         SetSecretKeyFile(work.filePath(QStringLiteral("config/secret.key")));
+        // The window keeps its settings and the demo database in the test's own folder.
+        qputenv("LEDGRIN_WORK", work.path().toLocal8Bit());
         main = std::make_unique<TFormMain>();
+        QCOMPARE(GComWrkPATH, QDir::cleanPath(work.path()));
+        QVERIFY(QFileInfo::exists(work.filePath(QStringLiteral("ENV"))));
     }
 
     void qtDialogsSpeakJapanese()
