@@ -25,14 +25,10 @@
 #include <QTimer>
 #include <QtTest>
 
-class TestMainWindowBrowse : public QObject {
+class TestMainWindowBrowse : public QObject, private windowtest::Windows {
     Q_OBJECT
 
 private:
-    QTemporaryDir work;
-    std::unique_ptr<TDMInput> dm;
-    std::unique_ptr<TFormMain> main;
-    std::unique_ptr<TFormMemo> memo;
     const QString pgDatabase = QStringLiteral("ledgrin_mainwindow");
 
     // Chooses a connection string and connects as the connect button does.
@@ -54,33 +50,10 @@ private:
         windowtest::openTable(*main, name);
     }
 
-    void openQuery(const QString &page)
-    {
-        main->CheckBoxQuery->setChecked(true);
-        memo->RichEdit1->setPlainText(page);
-        main->ButtonOpenClick(main->ButtonOpen);
-    }
-
-    // One value read straight from the database, past the window.
-    QString readBack(const QString &sql)
-    {
-        DbDataset query(DbDataset::Query);
-        query.setConnection(&DMInput->ADOConnection1);
-        query.setSql(sql);
-        query.open();
-        return query.eof() ? QStringLiteral("<none>") : query.field(0).asString();
-    }
-
 private slots:
     void initTestCase()
     {
-        SetSecretKeyFile(work.filePath(QStringLiteral("secret.key")));
-        dm = std::make_unique<TDMInput>();
-        // The window keeps its settings and the demo database in the test's own folder.
-        qputenv("LEDGRIN_WORK", work.path().toLocal8Bit());
-        main = std::make_unique<TFormMain>();
-        memo = std::make_unique<TFormMemo>();
-        GComWrkPATH = work.path();
+        createWindows();
         // An opening button acts only while it can be seen.
         main->show();
         QVERIFY(QTest::qWaitForWindowExposed(main.get()));
