@@ -12,7 +12,6 @@
 #include "controls/editgrid.h"
 #include "controls/kcombobox.h"
 #include "controls/spbtn2.h"
-#include "dbaccess/connsecret.h"
 #include "dbaccess/db_dataset.h"
 #include "dbaccess/demodb.h"
 #include "dbaccess/inputd.h"
@@ -30,7 +29,6 @@
 #include <QPlainTextEdit>
 #include <QProcess>
 #include <QPushButton>
-#include <QTemporaryDir>
 #include <QTimer>
 #include <QtTest>
 
@@ -92,23 +90,16 @@ QList<QStringList> rowsOf(const QString &conn, const QString &table)
 
 } // namespace
 
-class TestGenerate : public QObject {
+class TestGenerate : public QObject, private windowtest::Windows {
     Q_OBJECT
 
 private:
-    QTemporaryDir work;
-    std::unique_ptr<TDMInput> dm;
-    std::unique_ptr<TFormMain> main;
-    std::unique_ptr<TFormMemo> memo;
     QString chosenFile;
     QString askedFilter;
     const QString pgSource = QStringLiteral("ledgrin_generate_src");
     const QString pgTarget = QStringLiteral("ledgrin_generate_dst");
     const QString pgNamesSource = QStringLiteral("ledgrin_generate_names_src");
     const QString pgNamesTarget = QStringLiteral("ledgrin_generate_names_dst");
-
-    QString guidance() const { return main->StatusBar1->PanelText(0); }
-    QString errorLine() const { return main->StatusBar1->PanelText(1); }
 
     // "SQL編集(&S)" with the statement on the workbench's page, run there with F4.
     void openQueryWithF4(const QString &sql)
@@ -203,13 +194,7 @@ private:
 private slots:
     void initTestCase()
     {
-        SetSecretKeyFile(work.filePath(QStringLiteral("secret.key")));
-        dm = std::make_unique<TDMInput>();
-        // The window keeps its settings and the demo database in the test's own folder.
-        qputenv("LEDGRIN_WORK", work.path().toLocal8Bit());
-        main = std::make_unique<TFormMain>();
-        memo = std::make_unique<TFormMemo>();
-        GComWrkPATH = work.path();
+        createWindows();
         main->GenerateSaveFileName = [this](const QString &filter, const QString &) {
             askedFilter = filter;
             return chosenFile;

@@ -12,7 +12,6 @@
 #include "controls/editgrid.h"
 #include "controls/kcombobox.h"
 #include "controls/spbtn2.h"
-#include "dbaccess/connsecret.h"
 #include "dbaccess/db_dataset.h"
 #include "dbaccess/demodb.h"
 #include "dbaccess/inputd.h"
@@ -24,7 +23,6 @@
 #include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QPushButton>
-#include <QTemporaryDir>
 #include <QToolButton>
 #include <QtTest>
 
@@ -70,14 +68,10 @@ QStringList guidanceDuring(const TFormMain &main, const std::function<void()> &f
 
 } // namespace
 
-class TestFeedback : public QObject {
+class TestFeedback : public QObject, private windowtest::Windows {
     Q_OBJECT
 
 private:
-    QTemporaryDir work;
-    std::unique_ptr<TDMInput> dm;
-    std::unique_ptr<TFormMain> main;
-    std::unique_ptr<TFormMemo> memo;
     std::unique_ptr<TFormDispFormat> formats;
 
     QString demo(const QString &name)
@@ -93,22 +87,6 @@ private:
         windowtest::openTable(*main, name);
     }
 
-    void openQuery(const QString &page)
-    {
-        main->CheckBoxQuery->setChecked(true);
-        memo->RichEdit1->setPlainText(page);
-        main->ButtonOpenClick(main->ButtonOpen);
-    }
-
-    QString readBack(const QString &sql)
-    {
-        DbDataset query(DbDataset::Query);
-        query.setConnection(&DMInput->ADOConnection1);
-        query.setSql(sql);
-        query.open();
-        return query.eof() ? QStringLiteral("<none>") : query.field(0).asString();
-    }
-
     QString shown(int row, int column) const
     {
         return main->DataSource1->index(row, column).data().toString();
@@ -117,14 +95,8 @@ private:
 private slots:
     void initTestCase()
     {
-        SetSecretKeyFile(work.filePath(QStringLiteral("secret.key")));
-        dm = std::make_unique<TDMInput>();
-        // The window keeps its settings and the demo database in the test's own folder.
-        qputenv("LEDGRIN_WORK", work.path().toLocal8Bit());
-        main = std::make_unique<TFormMain>();
-        memo = std::make_unique<TFormMemo>();
+        createWindows();
         formats = std::make_unique<TFormDispFormat>();
-        GComWrkPATH = work.path();
         FormatSettings = Zu_DefaultFormatSettings();
         main->show();
         QVERIFY(QTest::qWaitForWindowActive(main.get()));

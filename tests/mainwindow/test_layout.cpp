@@ -5,7 +5,6 @@
 #include "browser/ledgrin.h"
 #include "controls/editgrid.h"
 #include "controls/kcombobox.h"
-#include "dbaccess/connsecret.h"
 #include "dbaccess/demodb.h"
 #include "dbaccess/inputd.h"
 #include "workbench/fmemo.h"
@@ -14,17 +13,12 @@
 #include <QComboBox>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QTemporaryDir>
 #include <QtTest>
 
-class TestLayout : public QObject {
+class TestLayout : public QObject, private windowtest::Windows {
     Q_OBJECT
 
 private:
-    QTemporaryDir work;
-    std::unique_ptr<TDMInput> dm;
-    std::unique_ptr<TFormMain> main;
-    std::unique_ptr<TFormMemo> memo;
 
     QWidget *window(const QString &name) const
     {
@@ -34,13 +28,7 @@ private:
 private slots:
     void initTestCase()
     {
-        SetSecretKeyFile(work.filePath(QStringLiteral("secret.key")));
-        dm = std::make_unique<TDMInput>();
-        // The window keeps its settings and the demo database in the test's own folder.
-        qputenv("LEDGRIN_WORK", work.path().toLocal8Bit());
-        main = std::make_unique<TFormMain>();
-        memo = std::make_unique<TFormMemo>();
-        GComWrkPATH = work.path();
+        createWindows();
     }
 
     void fitsTheScreenWidth_data()

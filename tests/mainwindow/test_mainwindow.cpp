@@ -9,8 +9,6 @@
 #include "controls/editgrid.h"
 #include "controls/kcombobox.h"
 #include "controls/spbtn2.h"
-#include "dbaccess/connsecret.h"
-#include "dbaccess/db_dataset.h"
 #include "dbaccess/demodb.h"
 #include "dbaccess/inputd.h"
 #include "workbench/fmemo.h"
@@ -21,7 +19,6 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QElapsedTimer>
-#include <QTemporaryDir>
 #include <QTimer>
 #include <QtTest>
 

@@ -8,7 +8,6 @@
 #include "browser/ledgrin.h"
 #include "common/zu_com09.h"
 #include "controls/kcombobox.h"
-#include "dbaccess/connsecret.h"
 #include "dbaccess/db_dataset.h"
 #include "dbaccess/inputd.h"
 #include "workbench/fmemo.h"
@@ -17,7 +16,6 @@
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QPushButton>
-#include <QTemporaryDir>
 #include <QTimer>
 #include <QtTest>
 
@@ -58,13 +56,9 @@ QString commonTables()
 
 } // namespace
 
-class TestTableNames : public QObject {
+class TestTableNames : public QObject, private windowtest::Windows {
     Q_OBJECT
 
-    QTemporaryDir work;
-    std::unique_ptr<TDMInput> dm;
-    std::unique_ptr<TFormMain> main;
-    std::unique_ptr<TFormMemo> memo;
     const QString pgDatabase = QStringLiteral("ledgrin_tablenames");
     QString m_connected;
 
@@ -125,25 +119,10 @@ class TestTableNames : public QObject {
         return main->LabelKensu->text();
     }
 
-    QString readBack(const QString &sql)
-    {
-        DbDataset query(DbDataset::Query);
-        query.setConnection(&DMInput->ADOConnection1);
-        query.setSql(sql);
-        query.open();
-        return query.field(0).asString();
-    }
-
 private slots:
     void initTestCase()
     {
-        SetSecretKeyFile(work.filePath(QStringLiteral("secret.key")));
-        dm = std::make_unique<TDMInput>();
-        // The window keeps its settings and the demo database in the test's own folder.
-        qputenv("LEDGRIN_WORK", work.path().toLocal8Bit());
-        main = std::make_unique<TFormMain>();
-        memo = std::make_unique<TFormMemo>();
-        GComWrkPATH = work.path();
+        createWindows();
         main->show();
         QVERIFY(QTest::qWaitForWindowExposed(main.get()));
 
