@@ -4,8 +4,10 @@
 #include <QByteArray>
 #include <QFile>
 #include <QString>
+#include <QtTest>
 
 #include <algorithm>
+#include <optional>
 
 #include <cerrno>
 #include <csignal>
@@ -142,3 +144,23 @@ private:
     __user_cap_data_struct saved_[2]{};
     bool changed_ = false;
 };
+
+// The two ways a write fails in the tests of a file kept on failure: the disk is full, or the write is
+// refused past a size.
+enum WriteFault { FullDisk, WriteRefused };
+
+// The rows of a test run once with each write fault, in an int column "fault".
+inline void AddWriteFaultRows()
+{
+    QTest::addColumn<int>("fault");
+    QTest::newRow("full disk") << int(FullDisk);
+    QTest::newRow("write refused") << int(WriteRefused);
+}
+
+// For a full disk, a 16 KiB tmpfs on the folder (see mounted() before use); nothing for the other fault.
+inline std::optional<TestMount> SmallDiskFor(int ArgFault, const QString &ArgDir)
+{
+    if (ArgFault != FullDisk)
+        return std::nullopt;
+    return TestMount::tmpfs(ArgDir, "size=16k");
+}

@@ -17,8 +17,6 @@ QByteArray readBytes(const QString &path)
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
-enum Fault { FullDisk, WriteRefused };
-
 } // namespace
 
 class TestTextLines : public QObject {
@@ -27,20 +25,15 @@ class TestTextLines : public QObject {
 private slots:
     void failedWriteKeepsTheOldFile_data()
     {
-        QTest::addColumn<int>("fault");
-        QTest::newRow("full disk") << int(FullDisk);
-        QTest::newRow("write refused") << int(WriteRefused);
+        AddWriteFaultRows();
     }
     void failedWriteKeepsTheOldFile()
     {
         QFETCH(int, fault);
         QTemporaryDir dir;
-        std::optional<TestMount> disk;
-        if (fault == FullDisk) {
-            disk.emplace(TestMount::tmpfs(dir.path(), "size=16k"));
-            if (!disk->mounted())
-                QSKIP(disk->refusal().constData());
-        }
+        const std::optional<TestMount> disk = SmallDiskFor(fault, dir.path());
+        if (disk && !disk->mounted())
+            QSKIP(disk->refusal().constData());
         const QString path = dir.filePath(QStringLiteral("Memo0.ini"));
         QVERIFY(WriteTextLines(path, {QStringLiteral("SELECT *"), QStringLiteral("FROM 社員")}));
         const QByteArray before = readBytes(path);

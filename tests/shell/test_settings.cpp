@@ -29,8 +29,6 @@ QByteArray fileBytes(const QString &path)
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
-enum Fault { FullDisk, WriteRefused };
-
 } // namespace
 
 class TestSettings : public QObject {
@@ -301,20 +299,15 @@ private slots:
 
     void failedWriteKeepsTheOldFile_data()
     {
-        QTest::addColumn<int>("fault");
-        QTest::newRow("full disk") << int(FullDisk);
-        QTest::newRow("write refused") << int(WriteRefused);
+        AddWriteFaultRows();
     }
     void failedWriteKeepsTheOldFile()
     {
         QFETCH(int, fault);
         QTemporaryDir dir;
-        std::optional<TestMount> disk;
-        if (fault == FullDisk) {
-            disk.emplace(TestMount::tmpfs(dir.path(), "size=16k"));
-            if (!disk->mounted())
-                QSKIP(disk->refusal().constData());
-        }
+        const std::optional<TestMount> disk = SmallDiskFor(fault, dir.path());
+        if (disk && !disk->mounted())
+            QSKIP(disk->refusal().constData());
         const QString path = dir.filePath(QStringLiteral("ENV.ini"));
         for (int n = 1; n <= 8; ++n)
             QVERIFY(Zu_PutIni(path, QStringLiteral("DB_TANAKA"), QStringLiteral("T%1").arg(n),
