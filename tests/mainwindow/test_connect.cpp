@@ -7,31 +7,21 @@
 #include "dbaccess/connsecret.h"
 #include "dbaccess/inputd.h"
 #include "../dbaccess/dbtest_support.h"
+#include "windowtest_support.h"
 
 #include <QCheckBox>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTableWidget>
-#include <QTemporaryDir>
 #include <QtTest>
 
-class TestConnect : public QObject {
+class TestConnect : public QObject, private windowtest::Windows {
     Q_OBJECT
-
-private:
-    QTemporaryDir work;
-    std::unique_ptr<TDMInput> dm;
-    std::unique_ptr<TFormMain> main;
 
 private slots:
     void initTestCase()
     {
-        SetSecretKeyFile(work.filePath(QStringLiteral("secret.key")));
-        dm = std::make_unique<TDMInput>();
-        // The window keeps its settings and the demo database in the test's own folder.
-        qputenv("LEDGRIN_WORK", work.path().toLocal8Bit());
-        main = std::make_unique<TFormMain>();
-        GComWrkPATH = work.path();
+        createWindows();
     }
 
     void kind_data()
