@@ -130,8 +130,7 @@ private slots:
 
     void cleanupTestCase()
     {
-        main.reset();
-        dm.reset();
+        closeWindows();
     }
 };
 

@@ -335,12 +335,8 @@ private slots:
 
     void cleanupTestCase()
     {
-        main->DBClose();
-        DMInput->ADOConnection1.close();
         formats.reset();
-        memo.reset();
-        main.reset();
-        dm.reset();
+        closeWindows();
     }
 };
 

@@ -242,13 +242,9 @@ private slots:
 
     void cleanupTestCase()
     {
-        main->DBClose();
-        DMInput->ADOConnection1.close();
+        closeWindows();
         if (dbtest::havePostgres())
             dbtest::pgDropDatabase(pgDatabase);
-        memo.reset();
-        main.reset();
-        dm.reset();
     }
 };
 

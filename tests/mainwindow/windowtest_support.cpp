@@ -41,6 +41,15 @@ void Windows::createWindows()
     GComWrkPATH = work.path();
 }
 
+void Windows::closeWindows()
+{
+    main->DBClose();
+    DMInput->ADOConnection1.close();
+    memo.reset();
+    main.reset();
+    dm.reset();
+}
+
 void Windows::openQuery(const QString &page)
 {
     main->CheckBoxQuery->setChecked(true);

@@ -28,6 +28,8 @@ protected:
 
     // The window keeps its settings, secret key and the demo database in the test's own folder.
     void createWindows();
+    // Closes the connection and the windows, before the test's databases are dropped.
+    void closeWindows();
 
     // Runs the page of the workbench in query mode with "表Open(&O)".
     void openQuery(const QString &page);
