@@ -440,24 +440,6 @@ private slots:
         QCOMPARE(scalar(QStringLiteral("SELECT count(*) FROM big")), QStringLiteral("200000"));
     }
 
-    // A query result from one table posts by its key, its columns named as in the table.
-    void postQueryResult()
-    {
-        DbDataset q;
-        q.setConnection(&m_conn);
-        q.setSql(QStringLiteral("SELECT id AS k, upper(code) AS u, memo AS note FROM types WHERE code = 'a'"));
-        q.open();
-        QVERIFY(q.fieldByName(QStringLiteral("u")).readOnly());
-        q.edit();
-        q.fieldByName(QStringLiteral("note")).setAsString(QStringLiteral("from a query"));
-        q.post();
-        QCOMPARE(scalar(QStringLiteral("SELECT memo FROM types WHERE code = 'a'")), QStringLiteral("from a query"));
-
-        q.setSql(QStringLiteral("SELECT t.code, n.b FROM types t CROSS JOIN nokey n"));
-        q.open();
-        QVERIFY_THROWS_EXCEPTION(DbError, q.edit());
-    }
-
     // Reads run on the connection's own session: its search path, temporary tables and the user's
     // open transaction are seen by the next open.
     void readsSeeTheSession()

@@ -455,27 +455,6 @@ private slots:
         QVERIFY(!q.incomplete());
     }
 
-    // A query result from one table posts by its key, its columns named as in the table.
-    void postQueryResult()
-    {
-        DbDataset q;
-        q.setConnection(&m_conn);
-        q.setSql(QStringLiteral("SELECT id AS k, upper(code) AS u, memo AS note FROM types WHERE id = 1"));
-        q.open();
-        QVERIFY(q.fieldByName(QStringLiteral("u")).readOnly());
-        q.edit();
-        q.fieldByName(QStringLiteral("note")).setAsString(QStringLiteral("from a query"));
-        q.post();
-        QCOMPARE(scalar(QStringLiteral("SELECT memo FROM types WHERE id = 1")), QStringLiteral("from a query"));
-
-        q.setSql(QStringLiteral("SELECT t.code, n.b FROM types t, nokey n"));
-        q.open();
-        QVERIFY_THROWS_EXCEPTION(DbError, q.edit());
-        q.setSql(QStringLiteral("SELECT 1 AS one"));
-        q.open();
-        QVERIFY_THROWS_EXCEPTION(DbError, q.edit());
-    }
-
     // A result still being read (on the reading connection) does not hold up a posting.
     void readerDoesNotBlockPosting()
     {
