@@ -18,6 +18,13 @@
 #include <sys/syscall.h>
 #include <unistd.h>
 
+// The whole content of a file, empty when it cannot be read.
+inline QByteArray FileBytes(const QString &ArgPath)
+{
+    QFile file(ArgPath);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
 // A mount that lasts while the object lives. Mounting needs root; mounted() is false where it is
 // refused, and refusal() says why, for the test to skip with.
 class TestMount {

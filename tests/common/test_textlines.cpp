@@ -9,16 +9,6 @@
 #include <QtTest>
 #include <optional>
 
-namespace {
-
-QByteArray readBytes(const QString &path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
-
-} // namespace
-
 class TestTextLines : public QObject {
     Q_OBJECT
 
@@ -36,7 +26,7 @@ private slots:
             QSKIP(disk->refusal().constData());
         const QString path = dir.filePath(QStringLiteral("Memo0.ini"));
         QVERIFY(WriteTextLines(path, {QStringLiteral("SELECT *"), QStringLiteral("FROM 社員")}));
-        const QByteArray before = readBytes(path);
+        const QByteArray before = FileBytes(path);
         // Small enough to sit in a write buffer until the file is closed.
         const QStringList longer{QStringLiteral("SELECT *"), QStringLiteral("FROM 社員"), QStringLiteral("WHERE 社員コード = '0001'")};
         if (fault == FullDisk) {
@@ -46,7 +36,7 @@ private slots:
             FileSizeLimit limit(before.size());
             QVERIFY(!WriteTextLines(path, longer));
         }
-        QCOMPARE(readBytes(path), before);
+        QCOMPARE(FileBytes(path), before);
         QDir::Filters files = QDir::Files | QDir::Hidden;
         QCOMPARE(QDir(dir.path()).entryList(files).filter(QStringLiteral("Memo")), QStringList{QStringLiteral("Memo0.ini")});
     }
@@ -84,7 +74,7 @@ private slots:
         if (unicode >= 0)
             encoding = {QStringConverter::Encoding(unicode), mark};
         QVERIFY(WriteTextLines(path, lines, encoding));
-        QCOMPARE(readBytes(path), bytes);
+        QCOMPARE(FileBytes(path), bytes);
         QStringList back;
         TextFileEncoding found;
         QVERIFY(ReadTextLines(path, back, found));

@@ -10,16 +10,6 @@
 #include <QtTest>
 #include <optional>
 
-namespace {
-
-QByteArray fileBytes(const QString &path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
-
-} // namespace
-
 class TestSqliteReadOnly : public QObject {
     Q_OBJECT
 
@@ -61,7 +51,7 @@ private slots:
                                           "PRAGMA journal_mode=") + journal);
         }
         QCOMPARE(QDir(folder).entryList(QDir::Files).size(), 1);
-        const QByteArray before = fileBytes(file);
+        const QByteArray before = FileBytes(file);
         if (wholeFolder) {
             QVERIFY(media->makeReadOnly());
         } else {
@@ -82,7 +72,7 @@ private slots:
         }
         QVERIFY_THROWS_EXCEPTION(DbError, conn.execute(QStringLiteral("UPDATE \"Mixed Case\" SET \"Name; x\" = 'x'")));
         conn.close();
-        QCOMPARE(fileBytes(file), before);
+        QCOMPARE(FileBytes(file), before);
     }
 };
 

@@ -21,16 +21,6 @@
 #include <optional>
 #include <thread>
 
-namespace {
-
-QByteArray fileBytes(const QString &path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
-
-} // namespace
-
 class TestSettings : public QObject {
     Q_OBJECT
 
@@ -222,7 +212,7 @@ private slots:
         }
         // The value holding a line break is refused, the others are written.
         QVERIFY(!Zu_PutIniKeys(onePass, section, items));
-        QCOMPARE(fileBytes(onePass), fileBytes(byKey));
+        QCOMPARE(FileBytes(onePass), FileBytes(byKey));
         QCOMPARE(Zu_GetIniKeys(onePass, section, {QStringLiteral("c0"), QStringLiteral("C2"), QStringLiteral("keep")}, QStringLiteral("-")),
                  QStringList({QStringLiteral("Data Source='a;b';User ID=\"x y\""), QStringLiteral("-"),
                               before.contains("Keep") ? QStringLiteral("me") : QStringLiteral("-")}));
@@ -240,7 +230,7 @@ private slots:
                                      QStringLiteral("Provider=SQLite;Data Source=/tmp/社員 表.db"),
                                      QStringLiteral("Provider=MSDASQL;DSN=x;UID=b;PWD={zq7}}x;y}")};
         QVERIFY(list.Write(strings, strings[1], false).isEmpty());
-        QVERIFY(!fileBytes(ini).contains("zq7"));
+        QVERIFY(!FileBytes(ini).contains("zq7"));
         ConnectListFile::Entries entries = list.Read(true);
         QCOMPARE(entries.Strings, strings);
         QCOMPARE(entries.Chosen, strings[1]);
@@ -256,7 +246,7 @@ private slots:
         // An empty list with a chosen string keeps that string as C0; removing all first writes anew.
         QVERIFY(list.Write({}, strings[0], true).isEmpty());
         QCOMPARE(list.Read(true).Strings, QStringList({strings[0]}));
-        QVERIFY(fileBytes(ini).startsWith("[Connect]\r\nKeep=me\r\nC0="));
+        QVERIFY(FileBytes(ini).startsWith("[Connect]\r\nKeep=me\r\nC0="));
     }
 
     void argSwitch_data()
@@ -312,7 +302,7 @@ private slots:
         for (int n = 1; n <= 8; ++n)
             QVERIFY(Zu_PutIni(path, QStringLiteral("DB_TANAKA"), QStringLiteral("T%1").arg(n),
                               QStringLiteral("社員マスタ_%1_").arg(n).repeated(4)));
-        const QByteArray before = fileBytes(path);
+        const QByteArray before = FileBytes(path);
         bool written = true;
         if (fault == FullDisk) {
             // One page stays free: the lock is taken, the new copy of the file finds no room.
@@ -323,7 +313,7 @@ private slots:
             written = Zu_PutIni(path, QStringLiteral("DB_TANAKA"), QStringLiteral("T1"), QStringLiteral("部署マスタ_1_").repeated(5));
         }
         QVERIFY(!written);
-        QCOMPARE(fileBytes(path), before);
+        QCOMPARE(FileBytes(path), before);
         // Neither the probe, the lock nor a half-written copy is left beside it.
         QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden).filter(QStringLiteral("ENV")),
                  QStringList{QStringLiteral("ENV.ini")});
@@ -335,7 +325,7 @@ private slots:
         const QString path = dir.filePath(QStringLiteral("ENV.ini"));
         QVERIFY(Zu_PutIni(path, QStringLiteral("DB"), QStringLiteral("T1"), QStringLiteral("社員")));
         QVERIFY(Zu_PutIni(path, QStringLiteral("DB"), QStringLiteral("T2"), QStringLiteral("部署")));
-        const QByteArray before = fileBytes(path);
+        const QByteArray before = FileBytes(path);
         QVERIFY(QFile::setPermissions(path, QFileDevice::WriteOwner));
         {
             PermissionBitsApply bits;
@@ -344,7 +334,7 @@ private slots:
             QVERIFY(!Zu_PutIni(path, QStringLiteral("DB"), QStringLiteral("T3"), QStringLiteral("x")));
             QVERIFY(!Zu_DelIni(path, QStringLiteral("DB"), QStringLiteral("T1")));
         }
-        QCOMPARE(fileBytes(path), before);
+        QCOMPARE(FileBytes(path), before);
     }
 
     void concurrentWritersKeepEveryKey()
@@ -405,7 +395,7 @@ private slots:
         file.write(before);
         file.close();
         QVERIFY(Zu_PutIni(path, QStringLiteral("Connect"), QStringLiteral("C1"), value));
-        QTEST(fileBytes(path), "after");
+        QTEST(FileBytes(path), "after");
         QTEST(Zu_GetIni(path, QStringLiteral("Connect"), QStringLiteral("C0"), QString()), "c0");
         QCOMPARE(Zu_GetIni(path, QStringLiteral("Connect"), QStringLiteral("C1"), QString()), value);
     }
