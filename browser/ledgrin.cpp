@@ -47,7 +47,7 @@ bool isInputEvent(const QEvent *event)
 
 } // namespace
 
-TFormMain::TFormMain(QWidget *parent) : QMainWindow(parent)
+TFormMain::TFormMain(const QStringList &ArgArgs, QWidget *parent) : QMainWindow(parent)
 {
     ADOTable1 = std::make_unique<DbDataset>(DbDataset::Table);
     ADOQuery1 = std::make_unique<DbDataset>(DbDataset::Query);
@@ -63,7 +63,7 @@ TFormMain::TFormMain(QWidget *parent) : QMainWindow(parent)
     });
     DbSetWaitHook([this] { StatementWaiting(); });
     try {
-        FormCreate();
+        FormCreate(ArgArgs);
     } catch (const std::exception &e) {
         QMessageBox::critical(nullptr, QString(), QString::fromLocal8Bit(e.what()));
     }
@@ -78,7 +78,7 @@ TFormMain::~TFormMain()
         FormMain = nullptr;
 }
 
-void TFormMain::FormCreate()
+void TFormMain::FormCreate(const QStringList &ArgArgs)
 {
     DMInputTrace(QStringLiteral("*I:Start ZU_INIT"));
     if (!FormMain)
@@ -88,7 +88,7 @@ void TFormMain::FormCreate()
     ComBaseCaption = windowTitle();
     Zu_FormItemClear(this, 0);
 
-    ReadSwitches(QCoreApplication::arguments());
+    ReadSwitches(ArgArgs);
 
     // LEDGRIN_WORK names another work folder; the tests keep their files out of the build tree with it.
     const QString chosenWork = qEnvironmentVariable("LEDGRIN_WORK");

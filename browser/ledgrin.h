@@ -34,10 +34,30 @@ class TStatusBarPanels;
 class TFormMain : public QMainWindow {
     Q_OBJECT
 public:
-    explicit TFormMain(QWidget *parent = nullptr);
+    // ArgArgs: the command line whose switches the window follows, the program first.
+    explicit TFormMain(const QStringList &ArgArgs = {}, QWidget *parent = nullptr);
     ~TFormMain() override;
 
+    // The rows of the column settings grid.
+    static constexpr int CnsGyoFID = 0, CnsGyoKata = 1, CnsGyoFV = 2, CnsGyoAdd = 3, CnsGyoStr = 4,
+                         CnsGyoComm = 5, CnsGyoDispF = 6, CnsGyoDispW = 7;
+    // The save dialog of the generators: (filter, initial name) -> the chosen file, empty when
+    // cancelled. Replaceable so that the generators can run without a dialog.
+    std::function<QString(const QString &, const QString &)> GenerateSaveFileName;
+
+protected:
+    void showEvent(QShowEvent *event) override;
+    void closeEvent(QCloseEvent *event) override;
+    void changeEvent(QEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
     // Start-up, environment and life cycle.
+    void FormCreate(const QStringList &ArgArgs);
+    void FormShow();
+    void FormClose();
+    void FormKeyUp(QKeyEvent *event);
+    void WMSysCommand();
     QString GetUserID() const;
     // The command-line switches (the first argument is the program).
     void ReadSwitches(const QStringList &ArgArgs);
@@ -53,12 +73,26 @@ public:
     void Contents1Click();
     // The icon menu: item k shows image k - 1.
     void N6Click(int ArgNo);
+    // On a first start with no remembered strings: creates the demo database and chooses it.
+    void OfferDemoDatabase();
+    QString EnvSection() const;
+    // Writes the recent tables, the pages and the connection list; the file that could not be written, if any.
+    QString WriteEnv();
 
     // Connection strings and connecting.
     // The connection list in the program settings file: "read", "delete", "CLOSE" or empty (write).
     void ConnectStrReadWrite(const QString &ArgFlag, const QString &ArgConnect);
     // The chosen connection string (the selector's value), password in the clear.
     QString ChosenConnectString() const;
+    // The selector's text as the rest of the window reads it (the chosen string, password masked).
+    QString ConnectSelectorText() const;
+    // The data source of the chosen connection string, as its selector entry shows it.
+    QString ChosenDataSource() const;
+    // The caption: the title given by "-T:", else the chosen connection's data source.
+    void CaptionFromConnect();
+    // Adds a connection string to the selector (masked on screen) unless present; returns its row.
+    int AddConnectEntry(const QString &ArgConnect);
+    void RecognizeDBType();
     void SpBtn2ActiveClick();
     void ComboConnectClick();
     void ComboConnectKeyPress();
@@ -93,6 +127,18 @@ public:
     void DataSource1StateChange();
     void DataSource1DataChange();
     void ADOTable1PostError(const QString &ArgMessage);
+    // The data set the grid is bound to (the table or the query), or none.
+    DbDataset *BoundDataset() const;
+    void BindGrid(DbDataset *ArgDataset);
+    // A failed open or statement: what failed, the database's own message and the statement (when
+    // there is one) in a box over the window, which stays in view; the error panel keeps what failed.
+    void ReportDbFailure(const QString &ArgWhat, const DbError &ArgError, const QString &ArgSql);
+    void UpdateRecentTables(const QString &ArgText);
+    QString TableNameForOpen() const;
+    // Shows a window modally while the main window (and the button that asked for it) is hidden.
+    void ShowModalHidden(QDialog *ArgWindow, QWidget *ArgButton = nullptr);
+    // Shows the workbench modally with the main window hidden.
+    void ShowWorkbench(bool ArgCopySelectors);
 
     // The column settings grid, display formats and the buttons that open other windows.
     void SpeedButtonGetSimpleInfClick();
@@ -107,9 +153,22 @@ public:
     void SpeedButton2Click();
     void ButtonDBCopyClick();
     void ButtonDBCheckClick();
-    // The rows of the column settings grid.
-    static constexpr int CnsGyoFID = 0, CnsGyoKata = 1, CnsGyoFV = 2, CnsGyoAdd = 3, CnsGyoStr = 4,
-                         CnsGyoComm = 5, CnsGyoDispF = 6, CnsGyoDispW = 7;
+
+    // Statements, text and workbooks from rows.
+    // "Insert文作成", "Update文作成" and "txt作成", told apart by Sender.
+    void BitBtnMkSqlClick(QWidget *Sender);
+    // "削除SQL作成": the drop script of the connected Oracle user's objects.
+    void SpeedButton3Click();
+    void BitBtnCopyClick();
+    void BitBtnExcelCopyClick();
+    // The row of generator controls; the abort button joins the connect button's exclusive group.
+    QHBoxLayout *BuildGeneratePanel(QWidget *ArgPanel);
+
+    void BuildControls();
+    QWidget *BuildTopPanel();
+    QWidget *BuildColumnPanel();
+    void BuildMenus();
+
     // While one lives, a long loop runs: input to the main window is held back, but for the abort button.
     class TBusy {
     public:
@@ -134,13 +193,13 @@ public:
         TFormMain *FForm;
         TBusy FBusy;
     };
+    // While one lives, a generator runs (defined beside the generators).
+    class TGenerateRun;
     // A statement waits on the database (the data layer's wait hook): the window paints and takes
     // only the abort button, shown while the wait lasts, which cancels the statement on the server.
     void StatementWaiting();
     // The abort button: the one control that takes input during a long loop.
     QWidget *ComAbortButton = nullptr;
-    // The data set the grid is bound to (the table or the query), or none.
-    DbDataset *BoundDataset() const;
 
     QString ComConnectArg;
     int ComIconNo = 0;
@@ -192,6 +251,18 @@ public:
     QToolButton *SpeedButton2 = nullptr;
     QPushButton *ButtonDBCopy = nullptr;
     QPushButton *ButtonDBCheck = nullptr;
+    // The row of generator controls.
+    QPushButton *BitBtnMkSql = nullptr;
+    QPushButton *BitBtnMkUpdateSql = nullptr;
+    QPushButton *BitBtnMkcsv = nullptr;
+    QCheckBox *CheckBoxNull = nullptr;
+    QLineEdit *EditPrimKey = nullptr;
+    QToolButton *SpeedButton3 = nullptr;
+    QPushButton *BitBtnCopy = nullptr;
+    QPushButton *BitBtnExcelCopy = nullptr;
+    TSpBtn2 *SpeedButtonAbort = nullptr;
+    // The rows done so far while a generator runs ("n/T").
+    QLabel *LabelGenProgress = nullptr;
     // The target range of "Data作成": first and last row number and the data set.
     qint64 ComDMakeFirst = 0;
     qint64 ComDMakeEnd = 0;
@@ -210,74 +281,8 @@ public:
     std::unique_ptr<DbDataset> ADOQuery1;
     QTimer Timer1;
 
-    // ---- Statements, text and workbooks from rows ----
-    // "Insert文作成", "Update文作成" and "txt作成", told apart by Sender.
-    void BitBtnMkSqlClick(QWidget *Sender);
-    // "削除SQL作成": the drop script of the connected Oracle user's objects.
-    void SpeedButton3Click();
-    void BitBtnCopyClick();
-    void BitBtnExcelCopyClick();
-    // The row of generator controls; the abort button joins the connect button's exclusive group.
-    QHBoxLayout *BuildGeneratePanel(QWidget *ArgPanel);
-    QPushButton *BitBtnMkSql = nullptr;
-    QPushButton *BitBtnMkUpdateSql = nullptr;
-    QPushButton *BitBtnMkcsv = nullptr;
-    QCheckBox *CheckBoxNull = nullptr;
-    QLineEdit *EditPrimKey = nullptr;
-    QToolButton *SpeedButton3 = nullptr;
-    QPushButton *BitBtnCopy = nullptr;
-    QPushButton *BitBtnExcelCopy = nullptr;
-    TSpBtn2 *SpeedButtonAbort = nullptr;
-    // The rows done so far while a generator runs ("n/T").
-    QLabel *LabelGenProgress = nullptr;
-    // The save dialog: (filter, initial name) -> the chosen file, empty when cancelled. Replaceable
-    // so that the generators can run without a dialog.
-    std::function<QString(const QString &, const QString &)> GenerateSaveFileName;
-    // ---- end of statements, text and workbooks ----
-
-protected:
-    void showEvent(QShowEvent *event) override;
-    void closeEvent(QCloseEvent *event) override;
-    void changeEvent(QEvent *event) override;
-    bool eventFilter(QObject *watched, QEvent *event) override;
-
-private:
-    void FormCreate();
-    void FormShow();
-    void FormClose();
-    void FormKeyUp(QKeyEvent *event);
-    void WMSysCommand();
-    void BuildControls();
-    QWidget *BuildTopPanel();
-    QWidget *BuildColumnPanel();
-    void BuildMenus();
-    // On a first start with no remembered strings: creates the demo database and chooses it.
-    void OfferDemoDatabase();
-    QString EnvSection() const;
-    // Writes the recent tables, the pages and the connection list; the file that could not be written, if any.
-    QString WriteEnv();
-    // The selector's text as the rest of the window reads it (the chosen string, password masked).
-    QString ConnectSelectorText() const;
-    // The data source of the chosen connection string, as its selector entry shows it.
-    QString ChosenDataSource() const;
-    // The caption: the title given by "-T:", else the chosen connection's data source.
-    void CaptionFromConnect();
     // The caption the window has before any connection names it.
     QString ComBaseCaption;
-    // Adds a connection string to the selector (masked on screen) unless present; returns its row.
-    int AddConnectEntry(const QString &ArgConnect);
-    void RecognizeDBType();
-    void BindGrid(DbDataset *ArgDataset);
-    // A failed open or statement: what failed, the database's own message and the statement (when
-    // there is one) in a box over the window, which stays in view; the error panel keeps what failed.
-    void ReportDbFailure(const QString &ArgWhat, const DbError &ArgError, const QString &ArgSql);
-    void UpdateRecentTables(const QString &ArgText);
-    QString TableNameForOpen() const;
-    // Shows a window modally while the main window (and the button that asked for it) is hidden.
-    void ShowModalHidden(QDialog *ArgWindow, QWidget *ArgButton = nullptr);
-    // Shows the workbench modally with the main window hidden.
-    void ShowWorkbench(bool ArgCopySelectors);
-
     bool ComShown = false;
     int ComBusy = 0;
     // Fires once statements have stopped waiting for a while: hides the abort button they showed.

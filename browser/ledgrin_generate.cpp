@@ -38,12 +38,62 @@ constexpr qint64 CnsClipRows = 20000;
 const QString CnsSqlFilter = QStringLiteral("SQL (*.SQL *.sql);;ALL (*.*)");
 const QString CnsSqlInitial = QStringLiteral("*.sql");
 
+// The generators work on what the grid shows.
+DbDataset *currentDataset(DbDataset *ArgBound, QObject *ArgStatusBar)
+{
+    if (ArgBound && ArgBound->active())
+        return ArgBound;
+    Zu_ErrMsg(QStringLiteral("*E:表またはQueryの結果が開かれていません"), ArgStatusBar, 0);
+    return nullptr;
+}
+
+QString chooseFile(TFormMain &ArgForm, const QString &ArgFilter, const QString &ArgInitial)
+{
+    if (ArgForm.GenerateSaveFileName)
+        return ArgForm.GenerateSaveFileName(ArgFilter, ArgInitial);
+    return QFileDialog::getSaveFileName(&ArgForm, QString(), ArgInitial, ArgFilter);
+}
+
+// The row count as far as it is known without reading every row once more.
+QString knownTotal(const DbDataset &ArgDataset)
+{
+    return ArgDataset.canFetchMore() ? QStringLiteral("?") : QString::number(ArgDataset.rowsFetched());
+}
+
+// The comment of field i in the column settings grid, when the grid's column still belongs to it.
+std::optional<QString> commentOf(const TEditGrid &ArgGrid, DbDataset &ArgDataset, int ArgField)
+{
+    const int column = ArgField + 1;
+    if (column >= ArgGrid.ColCount() || ArgGrid.Cells(column, TFormMain::CnsGyoFID) != ArgDataset.field(ArgField).displayLabel())
+        return std::nullopt;
+    return ArgGrid.Cells(column, TFormMain::CnsGyoComm);
+}
+
+// A part that could not be written stops the run: the error line names the file and the reason.
+void reportWriteError(QLabel *ArgProgress, QObject *ArgStatusBar, const RowWriteResult &ArgResult)
+{
+    ArgProgress->clear();
+    Zu_ErrMsg(QStringLiteral("*E:ファイルに書き込めません(") + ArgResult.FailedFile + QStringLiteral(") ") + ArgResult.Error,
+              ArgStatusBar, 0);
+}
+
+// The completion line; files holding characters that code page 932 lacks are named in it.
+void reportDone(QObject *ArgStatusBar, const QString &ArgWhat, const QStringList &ArgUtf8Files)
+{
+    QString text = ArgWhat;
+    if (!ArgUtf8Files.isEmpty())
+        text += QStringLiteral(" (コードページ932にない文字を含むためUTF-8で出力: ") + ArgUtf8Files.join(QLatin1Char(',')) + QLatin1Char(')');
+    Zu_GuidMsg(text, ArgStatusBar);
+}
+
+} // namespace
+
 // While a generator runs the data grid and the copy buttons are hidden and the abort button is
 // released and shown; the window holds back all other input and refuses to close, so that the
 // window messages let through between rows can only paint or press the abort button.
-class GenerateRun : public QObject {
+class TFormMain::TGenerateRun : public QObject {
 public:
-    GenerateRun(TFormMain &ArgForm, const QList<QWidget *> &ArgHidden, bool ArgHideAbort)
+    TGenerateRun(TFormMain &ArgForm, const QList<QWidget *> &ArgHidden, bool ArgHideAbort)
         : m_form(ArgForm), m_busy(&ArgForm), m_hideAbort(ArgHideAbort)
     {
         for (QWidget *widget : ArgHidden) {
@@ -57,7 +107,7 @@ public:
         m_form.installEventFilter(this);
     }
 
-    ~GenerateRun() override
+    ~TGenerateRun() override
     {
         m_form.removeEventFilter(this);
         for (const QPointer<QWidget> &widget : m_hidden) {
@@ -88,62 +138,10 @@ protected:
 
 private:
     TFormMain &m_form;
-    TFormMain::TBusy m_busy;
+    TBusy m_busy;
     bool m_hideAbort;
     QList<QPointer<QWidget>> m_hidden;
 };
-
-// The generators work on what the grid shows.
-DbDataset *currentDataset(TFormMain &ArgForm)
-{
-    DbDataset *dataset = ArgForm.BoundDataset();
-    if (dataset && dataset->active())
-        return dataset;
-    Zu_ErrMsg(QStringLiteral("*E:表またはQueryの結果が開かれていません"), ArgForm.StatusBar1, 0);
-    return nullptr;
-}
-
-QString chooseFile(TFormMain &ArgForm, const QString &ArgFilter, const QString &ArgInitial)
-{
-    if (ArgForm.GenerateSaveFileName)
-        return ArgForm.GenerateSaveFileName(ArgFilter, ArgInitial);
-    return QFileDialog::getSaveFileName(&ArgForm, QString(), ArgInitial, ArgFilter);
-}
-
-// The row count as far as it is known without reading every row once more.
-QString knownTotal(const DbDataset &ArgDataset)
-{
-    return ArgDataset.canFetchMore() ? QStringLiteral("?") : QString::number(ArgDataset.rowsFetched());
-}
-
-// The comment of field i in the column settings grid, when the grid's column still belongs to it.
-std::optional<QString> commentOf(const TFormMain &ArgForm, DbDataset &ArgDataset, int ArgField)
-{
-    const int column = ArgField + 1;
-    if (column >= ArgForm.EditGrid1->ColCount()
-        || ArgForm.EditGrid1->Cells(column, TFormMain::CnsGyoFID) != ArgDataset.field(ArgField).displayLabel())
-        return std::nullopt;
-    return ArgForm.EditGrid1->Cells(column, TFormMain::CnsGyoComm);
-}
-
-// A part that could not be written stops the run: the error line names the file and the reason.
-void reportWriteError(TFormMain &ArgForm, const RowWriteResult &ArgResult)
-{
-    ArgForm.LabelGenProgress->clear();
-    Zu_ErrMsg(QStringLiteral("*E:ファイルに書き込めません(") + ArgResult.FailedFile + QStringLiteral(") ") + ArgResult.Error,
-              ArgForm.StatusBar1, 0);
-}
-
-// The completion line; files holding characters that code page 932 lacks are named in it.
-void reportDone(TFormMain &ArgForm, const QString &ArgWhat, const QStringList &ArgUtf8Files)
-{
-    QString text = ArgWhat;
-    if (!ArgUtf8Files.isEmpty())
-        text += QStringLiteral(" (コードページ932にない文字を含むためUTF-8で出力: ") + ArgUtf8Files.join(QLatin1Char(',')) + QLatin1Char(')');
-    Zu_GuidMsg(text, ArgForm.StatusBar1);
-}
-
-} // namespace
 
 void TFormMain::BitBtnMkSqlClick(QWidget *Sender)
 {
@@ -158,7 +156,7 @@ void TFormMain::BitBtnMkSqlClick(QWidget *Sender)
     if (!integral)
         key = 0;
     Zu_ErrMsg(QString(), StatusBar1, 0);
-    DbDataset *dataset = currentDataset(*this);
+    DbDataset *dataset = currentDataset(ComBound, StatusBar1);
     if (!dataset)
         return;
     const QString file = script == RowScript::Text
@@ -166,7 +164,7 @@ void TFormMain::BitBtnMkSqlClick(QWidget *Sender)
         : chooseFile(*this, CnsSqlFilter, CnsSqlInitial);
     if (file.isEmpty())
         return;
-    GenerateRun run(*this, {DBGrid1, BitBtnCopy, BitBtnExcelCopy}, false);
+    TGenerateRun run(*this, {DBGrid1, BitBtnCopy, BitBtnExcelCopy}, false);
     // A row being edited is written first: the script reads the rows as the database has them.
     if ((dataset->state() == DbDataset::dsEdit || dataset->state() == DbDataset::dsInsert) && !DataSource1->post())
         return;
@@ -213,12 +211,12 @@ void TFormMain::BitBtnMkSqlClick(QWidget *Sender)
         if (result.ReadAll)
             ADOQuery1->close();
         if (!result.FailedFile.isEmpty()) {
-            reportWriteError(*this, result);
+            reportWriteError(LabelGenProgress, StatusBar1, result);
             return;
         }
         LabelGenProgress->setText(QString::number(result.Rows) + QLatin1Char('/')
                                   + (result.Aborted ? total : QString::number(result.Rows)));
-        reportDone(*this,
+        reportDone(StatusBar1,
                    what + (result.Aborted ? QStringLiteral(" 中止 ") : QStringLiteral(" 完了 ")) + QString::number(result.Rows)
                        + QStringLiteral("件"),
                    result.Utf8Files);
@@ -280,27 +278,27 @@ void TFormMain::SpeedButton3Click()
     }
     RowWriteResult result;
     if (RowSavePart(file, lines, result))
-        reportDone(*this, QStringLiteral("削除SQL作成 完了"), result.Utf8Files);
+        reportDone(StatusBar1, QStringLiteral("削除SQL作成 完了"), result.Utf8Files);
     else
-        reportWriteError(*this, result);
+        reportWriteError(LabelGenProgress, StatusBar1, result);
 }
 
 void TFormMain::BitBtnCopyClick()
 {
     Zu_ErrMsg(QString(), StatusBar1, 0);
-    DbDataset *dataset = currentDataset(*this);
+    DbDataset *dataset = currentDataset(ComBound, StatusBar1);
     if (!dataset)
         return;
-    GenerateRun run(*this, {DBGrid1, EditGrid1, BitBtnCopy, BitBtnExcelCopy}, true);
+    TGenerateRun run(*this, {DBGrid1, EditGrid1, BitBtnCopy, BitBtnExcelCopy}, true);
     const int count = dataset->fieldCount();
     const QString tab = QStringLiteral("\t"), crlf = QStringLiteral("\r\n");
     QString text;
     for (int i = 0; i < count; ++i)
         text += Zu_AddDQ(dataset->field(i).displayLabel()) + tab;
     text += crlf;
-    if (count > 0 && !commentOf(*this, *dataset, 0).value_or(QString()).isEmpty()) {
+    if (count > 0 && !commentOf(*EditGrid1, *dataset, 0).value_or(QString()).isEmpty()) {
         for (int i = 0; i < count; ++i) {
-            if (const std::optional<QString> comment = commentOf(*this, *dataset, i))
+            if (const std::optional<QString> comment = commentOf(*EditGrid1, *dataset, i))
                 text += Zu_AddDQ(*comment) + tab;
         }
         text += crlf;
@@ -327,7 +325,7 @@ void TFormMain::BitBtnCopyClick()
 void TFormMain::BitBtnExcelCopyClick()
 {
     Zu_ErrMsg(QString(), StatusBar1, 0);
-    DbDataset *dataset = currentDataset(*this);
+    DbDataset *dataset = currentDataset(ComBound, StatusBar1);
     if (!dataset)
         return;
     SpeedButtonAbort->SetDown(false);
@@ -335,13 +333,13 @@ void TFormMain::BitBtnExcelCopyClick()
     // The workbook replaces an old file only once it is written whole, so the old one is kept.
     if (file.isEmpty())
         return;
-    GenerateRun run(*this, {DBGrid1, BitBtnCopy, BitBtnExcelCopy}, true);
+    TGenerateRun run(*this, {DBGrid1, BitBtnCopy, BitBtnExcelCopy}, true);
     RowWorkbookOptions options;
     options.File = file;
     options.TableText = KComboBoxTblNames->Text();
     for (int i = 0; i < dataset->fieldCount(); ++i) {
         options.Labels << dataset->field(i).displayLabel();
-        options.Comments << commentOf(*this, *dataset, i);
+        options.Comments << commentOf(*EditGrid1, *dataset, i);
     }
     const QString total = knownTotal(*dataset);
     const RowWorkbookResult result

@@ -94,10 +94,14 @@ void TFormMain::BuildControls()
     setStatusBar(StatusBar1);
 
     FindDialog1 = new TFindDialog(this, TFindDialog::Find);
+    FindDialog1->setObjectName(QStringLiteral("FindDialog1"));
     connect(FindDialog1, &TFindDialog::FindRequested, this, [this] {
         ComFindNext = true;
         FindDialog1Find();
     });
+    // A child under its own name, as the controls are, so that a test can tell whether it runs.
+    Timer1.setParent(this);
+    Timer1.setObjectName(QStringLiteral("Timer1"));
     Timer1.setInterval(1000);
     connect(&Timer1, &QTimer::timeout, this, &TFormMain::Timer1Timer);
     resize(1024, 740);

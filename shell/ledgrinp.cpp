@@ -58,7 +58,7 @@ bool LoadQtTranslations()
 void ShowStartWarnings(TFormMain *ArgMain)
 {
     if (!GVemraComWrk_InitWarnings.isEmpty())
-        Zu_GuidMsg(GVemraComWrk_InitWarnings.join(QStringLiteral("  ")), ArgMain->StatusBar1);
+        Zu_GuidMsg(GVemraComWrk_InitWarnings.join(QStringLiteral("  ")), ArgMain->statusBar());
 }
 
 int LedgrinRun()
@@ -72,7 +72,8 @@ int LedgrinRun()
     Windows w;
     try {
         create(w.dmInput, QStringLiteral("TDMInput 作成でエラー発生"));
-        create(w.formMain, QStringLiteral("FormMain 作成でエラー発生  MDAC(ADO) のバージョン確認せよ"));
+        create(w.formMain, QStringLiteral("FormMain 作成でエラー発生  MDAC(ADO) のバージョン確認せよ"),
+               QCoreApplication::arguments());
         create(w.fmAbout, QStringLiteral("FMAbout 作成でエラー発生"));
         create(w.formDispFormat, QStringLiteral("FormDispFormat 作成でエラー発生"));
         create(w.formMemo, QStringLiteral("FormMemo 作成でエラー発生"), nullptr, w.formMain.get());

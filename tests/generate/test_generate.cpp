@@ -116,7 +116,7 @@ private:
             QTest::keyClick(memo->RichEdit1, Qt::Key_F4);
         });
         press.start();
-        main->ButtonOpenClick(main->ButtonSEdit);
+        clickOn(QStringLiteral("ButtonSEdit"));
     }
 
     // Writes the INSERT script of the open table, runs it into the target's empty copy and then
@@ -125,8 +125,8 @@ private:
     {
         QVERIFY(openTable(table));
         const QString sqlTable = QLatin1Char('"') + table + QLatin1Char('"');
-        main->CheckBoxNull->setChecked(true);
-        const QString inserts = generate(main->BitBtnMkSql, name + QStringLiteral(".sql"));
+        skipNulls(true);
+        const QString inserts = generate(QStringLiteral("BitBtnMkSql"), name + QStringLiteral(".sql"));
         QVERIFY2(guidance().startsWith(QStringLiteral("Insert文作成 完了 3件")), qPrintable(guidance()));
         // The emoji is beyond code page 932: the part is UTF-8, and the guidance line says so.
         QVERIFY2(guidance().contains(QStringLiteral("UTF-8")), qPrintable(guidance()));
@@ -136,8 +136,8 @@ private:
         const QList<QStringList> expected = rowsOf(source, sqlTable);
         QCOMPARE(expected.size(), 3);
         QCOMPARE(rowsOf(target, sqlTable), expected);
-        main->EditPrimKey->clear();
-        execute(target, readUtf8(generate(main->BitBtnMkUpdateSql, name + QStringLiteral("_upd.sql"))));
+        keyColumn(QString());
+        execute(target, readUtf8(generate(QStringLiteral("BitBtnMkUpdateSql"), name + QStringLiteral("_upd.sql"))));
         QCOMPARE(rowsOf(target, sqlTable), expected);
     }
 
@@ -152,20 +152,47 @@ private:
         const QStringList boxes = dbtest::catchMessageBoxes([&] { windowtest::openTable(*main, name); });
         if (!boxes.isEmpty())
             qWarning() << boxes;
-        return main->ADOTable1->active();
+        return tableShown();
     }
 
-    QString generate(QWidget *button, const QString &name)
+    // Clicks the generator's button with the file that the save dialog is to answer.
+    QString generate(const QString &button, const QString &name)
     {
         chosenFile = work.filePath(name);
-        main->BitBtnMkSqlClick(button);
+        clickOn(button);
         return chosenFile;
+    }
+
+    // "NULL不要".
+    void skipNulls(bool skip)
+    {
+        windowtest::setChecked(widget<QCheckBox>(QStringLiteral("CheckBoxNull")), skip);
+    }
+
+    // "主KEY列".
+    void keyColumn(const QString &column)
+    {
+        windowtest::retype(widget<QLineEdit>(QStringLiteral("EditPrimKey")), column);
+    }
+
+    TEditGrid *columnSettings() const
+    {
+        return widget<TEditGrid>(QStringLiteral("EditGrid1"));
+    }
+
+    QLabel *progress() const
+    {
+        return widget<QLabel>(QStringLiteral("LabelGenProgress"));
+    }
+
+    TStatusBarPanels *statusBar() const
+    {
+        return widget<TStatusBarPanels>(QStringLiteral("StatusBar1"));
     }
 
     QString sqliteFile(const QString &name, const QStringList &statements)
     {
-        main->SpBtn2Active->SetDown(false);
-        main->SpBtn2ActiveClick();
+        windowtest::disconnect(*main);
         const QString conn = DemoConnectString(work.filePath(name));
         // An empty file is an empty database; the layer opens only files that exist.
         QFile file(work.filePath(name));
@@ -226,41 +253,48 @@ private slots:
                               QStringLiteral("INSERT INTO EMP VALUES ('Lee', 30, NULL, '2001-02-03 04:05:06', '')")}));
         QCOMPARE(GComWrkDBType, QStringLiteral("SQLITE"));
         QVERIFY(openTable(QStringLiteral("EMP")));
-        main->KComboBoxTblNames->SetText(QStringLiteral("EMP,従業員"));
-        main->ADOTable1->field(0).setDisplayLabel(QStringLiteral("氏名"));
+        windowtest::retype(widget<TKComboBox>(QStringLiteral("KComboBoxTblNames")), QStringLiteral("EMP,従業員"));
+        // "列名変更(&R)" labels the columns with their comments: the first one gets a label of its own.
+        const QStringList comments = {"氏名", "AGE", "BORN", "SEEN", "NOTE"};
+        for (int column = 1; column <= comments.size(); ++column)
+            columnSettings()->SetCells(column, TFormMain::CnsGyoComm, comments[column - 1]);
+        clickOn(QStringLiteral("SpeedButton4"));
 
-        main->CheckBoxNull->setChecked(true);
-        QCOMPARE(readScript(generate(main->BitBtnMkSql, QStringLiteral("skip.sql"))),
+        skipNulls(true);
+        QCOMPARE(readScript(generate(QStringLiteral("BitBtnMkSql"), QStringLiteral("skip.sql"))),
                  QStringLiteral("INSERT INTO EMP ( NAME,BORN,SEEN,NOTE ) VALUES ('O''Hara','2001-02-03','2001-02-03 00:00:00','a\r\nb');\r\n"
                                 "INSERT INTO EMP ( NAME,AGE,SEEN,NOTE ) VALUES ('Lee',30,'2001-02-03 04:05:06','');\r\n"));
         QCOMPARE(askedFilter, QStringLiteral("SQL (*.SQL *.sql);;ALL (*.*)"));
-        main->CheckBoxNull->setChecked(false);
-        QCOMPARE(readScript(generate(main->BitBtnMkSql, QStringLiteral("all.sql"))),
+        skipNulls(false);
+        QCOMPARE(readScript(generate(QStringLiteral("BitBtnMkSql"), QStringLiteral("all.sql"))),
                  QStringLiteral("INSERT INTO EMP ( NAME,AGE,BORN,SEEN,NOTE ) VALUES ('O''Hara',NULL,'2001-02-03','2001-02-03 00:00:00','a\r\nb');\r\n"
                                 "INSERT INTO EMP ( NAME,AGE,BORN,SEEN,NOTE ) VALUES ('Lee',30,NULL,'2001-02-03 04:05:06','');\r\n"));
-        main->CheckBoxNull->setChecked(true);
+        skipNulls(true);
 
-        main->EditPrimKey->clear();
-        QCOMPARE(readScript(generate(main->BitBtnMkUpdateSql, QStringLiteral("update.sql"))),
+        keyColumn(QString());
+        QCOMPARE(readScript(generate(QStringLiteral("BitBtnMkUpdateSql"), QStringLiteral("update.sql"))),
                  QStringLiteral("UPDATE EMP SET \"AGE\" = NULL,\"BORN\" = '2001-02-03',\"SEEN\" = '2001-02-03 00:00:00',\"NOTE\" = 'a\r\nb' WHERE \"NAME\" = 'O''Hara';\r\n"
                                 "UPDATE EMP SET \"AGE\" = 30,\"BORN\" = NULL,\"SEEN\" = '2001-02-03 04:05:06',\"NOTE\" = '' WHERE \"NAME\" = 'Lee';\r\n"));
-        QCOMPARE(readScript(generate(main->BitBtnMkcsv, QStringLiteral("out.csv"))),
+        QCOMPARE(readScript(generate(QStringLiteral("BitBtnMkcsv"), QStringLiteral("out.csv"))),
                  QStringLiteral("\"氏名\",\"AGE\",\"BORN\",\"SEEN\",\"NOTE\"\r\n"
                                 "'O''Hara',NULL,'2001-02-03','2001-02-03 00:00:00','a\r\nb'\r\n"
                                 "'Lee',30,NULL,'2001-02-03 04:05:06',''\r\n"));
         QCOMPARE(askedFilter, QStringLiteral("CSV (*.CSV *.csv);;ALL (*.*)"));
 
         // A key column past the last one: an error box and no file.
-        main->EditPrimKey->setText(QStringLiteral("5"));
-        const QStringList boxes = dbtest::catchMessageBoxes([&] { generate(main->BitBtnMkUpdateSql, QStringLiteral("nokey.sql")); });
+        keyColumn(QStringLiteral("5"));
+        const QStringList boxes = dbtest::catchMessageBoxes([&] { generate(QStringLiteral("BitBtnMkUpdateSql"), QStringLiteral("nokey.sql")); });
         QCOMPARE(boxes.size(), 1);
         QVERIFY(!QFile::exists(work.filePath(QStringLiteral("nokey.sql"))));
-        main->EditPrimKey->clear();
+        keyColumn(QString());
 
         // Nothing happens when the user cancels the dialog.
         chosenFile.clear();
-        main->BitBtnMkSqlClick(main->BitBtnMkSql);
-        QVERIFY(main->DBGrid1->isVisible());
+        clickOn(QStringLiteral("BitBtnMkSql"));
+        QVERIFY(widget<TDBGrid>(QStringLiteral("DBGrid1"))->isVisible());
+        // The comments stay in the grid for the next table: cleared for the copies' tests.
+        for (int column = 1; column <= comments.size(); ++column)
+            columnSettings()->SetCells(column, TFormMain::CnsGyoComm, QString());
     }
 
     void sqliteRoundTrip_data()
@@ -278,9 +312,9 @@ private slots:
         const QString target = sqliteFile(QStringLiteral("rt_dst.db"), {ddl});
         connectTo(source);
         QVERIFY(openTable(QStringLiteral("T")));
-        main->CheckBoxNull->setChecked(skipNull);
-        execute(target, readScript(generate(main->BitBtnMkSql, QStringLiteral("rt_sqlite.sql"))));
-        main->CheckBoxNull->setChecked(true);
+        skipNulls(skipNull);
+        execute(target, readScript(generate(QStringLiteral("BitBtnMkSql"), QStringLiteral("rt_sqlite.sql"))));
+        skipNulls(true);
         const QList<QStringList> expected = rowsOf(source, QStringLiteral("T"));
         QCOMPARE(expected.size(), 4);
         QCOMPARE(rowsOf(target, QStringLiteral("T")), expected);
@@ -304,7 +338,7 @@ private slots:
         connectTo(source);
         QCOMPARE(GComWrkDBType, QStringLiteral("POSTGRE"));
         QVERIFY(openTable(QStringLiteral("t")));
-        const QString script = readScript(generate(main->BitBtnMkSql, QStringLiteral("rt_pg.sql")));
+        const QString script = readScript(generate(QStringLiteral("BitBtnMkSql"), QStringLiteral("rt_pg.sql")));
         // Times of day survive only through TO_TIMESTAMP; a date stays a date.
         QVERIFY(script.contains(QStringLiteral(" TO_TIMESTAMP( '2020/12/31 23:59:59','YYYY/MM/DD HH24:MI:SS' )")));
         QVERIFY(script.contains(QStringLiteral(" TO_DATE( '2024/02/29','YYYY/MM/DD' )")));
@@ -332,14 +366,14 @@ private slots:
                               QStringLiteral("WITH RECURSIVE c(x) AS (SELECT 1 UNION ALL SELECT x + 1 FROM c WHERE x < %1) "
                                              "INSERT INTO BIG SELECT x, 'row ' || x FROM c").arg(rows)}));
         QVERIFY(openTable(QStringLiteral("BIG")));
-        const QString file = generate(main->BitBtnMkSql, name + QStringLiteral(".sql"));
+        const QString file = generate(QStringLiteral("BitBtnMkSql"), name + QStringLiteral(".sql"));
         for (int part = 1; part <= lines.size(); ++part)
             QCOMPARE(lineCount(part == 1 ? file : file + QString::number(part)), lines[part - 1]);
         QVERIFY(!QFile::exists(file + QString::number(lines.size() + 1)));
         if (lines.size() > 1 && lines[1] > 0)
             QVERIFY(readScript(file + QStringLiteral("2")).startsWith(
                 QStringLiteral("INSERT INTO BIG ( ID,TXT ) VALUES (10002,'row 10002');\r\n")));
-        QCOMPARE(main->LabelGenProgress->text(), QStringLiteral("%1/%1").arg(rows));
+        QCOMPARE(progress()->text(), QStringLiteral("%1/%1").arg(rows));
     }
 
     // Abort in the middle: the finished part and the rows so far are written; while the run goes
@@ -351,23 +385,29 @@ private slots:
                               QStringLiteral("WITH RECURSIVE c(x) AS (SELECT 1 UNION ALL SELECT x + 1 FROM c WHERE x < 60000) "
                                              "INSERT INTO BIG SELECT x, 'row ' || x FROM c")}));
         QVERIFY(openTable(QStringLiteral("BIG")));
+        auto *open = widget<QPushButton>(QStringLiteral("ButtonOpen"));
+        auto *text = widget<QPushButton>(QStringLiteral("BitBtnMkcsv"));
+        auto *abort = widget<TSpBtn2>(QStringLiteral("SpeedButtonAbort"));
+        auto *view = widget<TDBGrid>(QStringLiteral("DBGrid1"));
         int otherClicks = 0;
-        connect(main->ButtonOpen, &QPushButton::clicked, this, [&] { ++otherClicks; });
-        connect(main->BitBtnMkcsv, &QPushButton::clicked, this, [&] { ++otherClicks; });
+        // The counting ends with the test: later tests click these buttons too.
+        QObject counting;
+        connect(open, &QPushButton::clicked, &counting, [&] { ++otherClicks; });
+        connect(text, &QPushButton::clicked, &counting, [&] { ++otherClicks; });
         bool gridHidden = true;
         QTimer watch;
         watch.setInterval(0);
         connect(&watch, &QTimer::timeout, this, [&] {
-            if (!main->SpeedButtonAbort->isVisible() || main->SpeedButtonAbort->Down())
+            if (!abort->isVisible() || abort->Down())
                 return;
-            gridHidden = gridHidden && !main->DBGrid1->isVisible() && !main->BitBtnCopy->isVisible();
-            QTest::mouseClick(main->ButtonOpen, Qt::LeftButton);
-            QTest::mouseClick(main->BitBtnMkcsv, Qt::LeftButton);
-            if (main->LabelGenProgress->text().section(QLatin1Char('/'), 0, 0).toInt() >= 15000)
-                QTest::mouseClick(main->SpeedButtonAbort, Qt::LeftButton);
+            gridHidden = gridHidden && !view->isVisible() && !widget<QPushButton>(QStringLiteral("BitBtnCopy"))->isVisible();
+            QTest::mouseClick(open, Qt::LeftButton);
+            QTest::mouseClick(text, Qt::LeftButton);
+            if (progress()->text().section(QLatin1Char('/'), 0, 0).toInt() >= 15000)
+                QTest::mouseClick(abort, Qt::LeftButton);
         });
         watch.start();
-        const QString file = generate(main->BitBtnMkSql, QStringLiteral("abort.sql"));
+        const QString file = generate(QStringLiteral("BitBtnMkSql"), QStringLiteral("abort.sql"));
         watch.stop();
         QCOMPARE(otherClicks, 0);
         QVERIFY(gridHidden);
@@ -376,9 +416,9 @@ private slots:
         QVERIFY2(rest > 0 && rest < 10000, qPrintable(QString::number(rest)));
         QVERIFY(!QFile::exists(file + QStringLiteral("3")));
         // The window is usable again; pressing abort let the connect button up (one exclusive group).
-        QVERIFY(main->ButtonOpen->isEnabled());
-        QVERIFY(main->DBGrid1->isVisible());
-        QVERIFY(!main->SpBtn2Active->Down());
+        QVERIFY(open->isEnabled());
+        QVERIFY(view->isVisible());
+        QVERIFY(!widget<TSpBtn2>(QStringLiteral("SpBtn2Active"))->Down());
     }
 
     // A mixed-case table with a column named after a reserved word, and values that the shown
@@ -449,23 +489,23 @@ private slots:
             QVERIFY(old.open(QIODevice::WriteOnly));
             old.write("old\r\n");
         }
-        main->LabelGenProgress->clear();
-        main->StatusBar1->SetPanelText(0, QString());
+        progress()->clear();
+        statusBar()->SetPanelText(0, QString());
         chosenFile = file;
-        main->BitBtnMkSqlClick(main->BitBtnMkSql);
+        clickOn(QStringLiteral("BitBtnMkSql"));
         QCOMPARE(readScript(file), QStringLiteral("old\r\n"));
         QCOMPARE(QDir(dir).entryList(QDir::Files), QStringList{QStringLiteral("full.sql")});
         QVERIFY2(errorLine().startsWith(QStringLiteral("*E:ファイルに書き込めません(") + file), qPrintable(errorLine()));
-        QVERIFY(!main->LabelGenProgress->text().startsWith(QStringLiteral("3000/")));
+        QVERIFY(!progress()->text().startsWith(QStringLiteral("3000/")));
         QVERIFY(!guidance().contains(QStringLiteral("完了")));
-        QVERIFY(main->DBGrid1->isVisible());
+        QVERIFY(widget<TDBGrid>(QStringLiteral("DBGrid1"))->isVisible());
 
         // The workbook alike.
         QVERIFY(QFile::rename(file, dir + QStringLiteral("/full.xlsx")));
         QVERIFY(openTable(QStringLiteral("BIG")));
-        main->StatusBar1->SetPanelText(1, QString());
+        statusBar()->SetPanelText(1, QString());
         chosenFile = dir + QStringLiteral("/full.xlsx");
-        main->BitBtnExcelCopyClick();
+        clickOn(QStringLiteral("BitBtnExcelCopy"));
         QCOMPARE(readScript(chosenFile), QStringLiteral("old\r\n"));
         QCOMPARE(QDir(dir).entryList(QDir::Files), QStringList{QStringLiteral("full.xlsx")});
         QVERIFY2(errorLine().startsWith(QStringLiteral("*E:ワークブックを保存できません。")), qPrintable(errorLine()));
@@ -502,14 +542,16 @@ private slots:
                               QStringLiteral("CREATE TABLE DEPT (ID INTEGER PRIMARY KEY, NAME TEXT)"),
                               QStringLiteral("INSERT INTO EMP VALUES (1, 'a'), (2, NULL)"),
                               QStringLiteral("INSERT INTO DEPT VALUES (1, '総務')")}));
-        main->KComboBoxTblNames->SetItemIndex(-1);
-        main->KComboBoxTblNames->SetText(QStringLiteral("DEPT"));
+        windowtest::retype(widget<TKComboBox>(QStringLiteral("KComboBoxTblNames")), QStringLiteral("DEPT"));
         openQueryWithF4(sql);
-        QVERIFY(main->ADOQuery1->active());
-        main->CheckBoxQuery->setChecked(false);
-        main->StatusBar1->SetPanelText(0, QString()); // the connect's own completion line
+        QVERIFY(queryShown());
+        // A recent-table button lets "Query利用" go and leaves the result in the grid.
+        clickOn(QStringLiteral("ButtonMemo1"));
+        QVERIFY(!widget<QCheckBox>(QStringLiteral("CheckBoxQuery"))->isChecked());
+        QVERIFY(queryShown());
+        statusBar()->SetPanelText(0, QString()); // the connect's own completion line
         const QString name = QStringLiteral("query_%1.sql").arg(QTest::currentDataTag()).replace(QLatin1Char(' '), QLatin1Char('_'));
-        const QString file = generate(text ? main->BitBtnMkcsv : main->BitBtnMkSql, name);
+        const QString file = generate(text ? QStringLiteral("BitBtnMkcsv") : QStringLiteral("BitBtnMkSql"), name);
         QCOMPARE(errorLine(), error);
         if (expected.isEmpty()) {
             QVERIFY(!QFile::exists(file));
@@ -524,9 +566,9 @@ private slots:
     // Nothing open: the error line says so.
     void nothingOpen()
     {
-        main->ButtonCloseClick();
+        clickOn(QStringLiteral("ButtonClose"));
         chosenFile = work.filePath(QStringLiteral("never.sql"));
-        main->BitBtnMkSqlClick(main->BitBtnMkSql);
+        clickOn(QStringLiteral("BitBtnMkSql"));
         QVERIFY(!QFile::exists(chosenFile));
         QVERIFY(errorLine().startsWith(QStringLiteral("*E:")));
     }
@@ -538,7 +580,7 @@ private slots:
                              {QStringLiteral("CREATE TABLE T (ID INTEGER PRIMARY KEY, SEEN DATETIME)"),
                               QStringLiteral("INSERT INTO T VALUES (1, '2001-02-03 04:05:09.5'), (2, '2001-02-03 04:05:09')")}));
         QVERIFY(openTable(QStringLiteral("T")));
-        main->BitBtnCopyClick();
+        clickOn(QStringLiteral("BitBtnCopy"));
         const QStringList lines = QGuiApplication::clipboard()->text().split(QStringLiteral("\r\n"));
         QCOMPARE(lines.value(1), QStringLiteral("\"1\"\t\"2001/02/03 04:05:09.5\"\t"));
         QCOMPARE(lines.value(2), QStringLiteral("\"2\"\t\"2001/02/03 04:05:09\"\t"));
@@ -546,7 +588,7 @@ private slots:
 
         QVERIFY(openTable(QStringLiteral("T")));
         chosenFile = work.filePath(QStringLiteral("frac.xlsx"));
-        main->BitBtnExcelCopyClick();
+        clickOn(QStringLiteral("BitBtnExcelCopy"));
         QProcess reader;
         reader.start(QStringLiteral("/usr/bin/python3"),
                      {QStringLiteral(LEDGRIN_TEST_DIR "/../spreadsheet/readxlsx.py"), chosenFile});
@@ -565,18 +607,20 @@ private slots:
                               QStringLiteral("WITH RECURSIVE c(x) AS (SELECT 1 UNION ALL SELECT x + 1 FROM c WHERE x < 25000) "
                                              "INSERT INTO BIG SELECT x, 'say \"' || x || '\"' FROM c")}));
         QVERIFY(openTable(QStringLiteral("BIG")));
-        main->EditGrid1->SetCells(1, TFormMain::CnsGyoComm, QStringLiteral("番号"));
-        main->EditGrid1->SetCells(2, TFormMain::CnsGyoComm, QStringLiteral("内容"));
-        QVERIFY(main->DataSource1->moveToRow(9));
-        main->BitBtnCopyClick();
+        columnSettings()->SetCells(1, TFormMain::CnsGyoComm, QStringLiteral("番号"));
+        columnSettings()->SetCells(2, TFormMain::CnsGyoComm, QStringLiteral("内容"));
+        // The tenth row chosen in the grid.
+        widget<TDBGrid>(QStringLiteral("DBGrid1"))->setCurrentIndex(grid()->index(9, 0));
+        QCOMPARE(grid()->currentRow(), 9);
+        clickOn(QStringLiteral("BitBtnCopy"));
         const QStringList lines = QGuiApplication::clipboard()->text().split(QStringLiteral("\r\n"));
         QCOMPARE(lines.size(), 2 + 20000 + 1);
         QCOMPARE(lines[0], QStringLiteral("\"ID\"\t\"TXT\"\t"));
         QCOMPARE(lines[1], QStringLiteral("\"番号\"\t\"内容\"\t"));
         QCOMPARE(lines[2], QStringLiteral("\"10\"\t\"say \"\"10\"\"\"\t"));
         QCOMPARE(lines[20001], QStringLiteral("\"20009\"\t\"say \"\"20009\"\"\"\t"));
-        QVERIFY(main->EditGrid1->isVisible());
-        QVERIFY(!main->SpeedButtonAbort->isVisible());
+        QVERIFY(columnSettings()->isVisible());
+        QVERIFY(!widget<TSpBtn2>(QStringLiteral("SpeedButtonAbort"))->isVisible());
     }
 
     // The workbook as openpyxl reads it: title cells, labels, comments, typed values.
@@ -587,9 +631,9 @@ private slots:
                               QStringLiteral("INSERT INTO EMP VALUES ('=1+1', 30, '2001-02-03', 12.5)"),
                               QStringLiteral("INSERT INTO EMP VALUES ('Lee', NULL, NULL, NULL)")}));
         QVERIFY(openTable(QStringLiteral("EMP")));
-        main->EditGrid1->SetCells(1, TFormMain::CnsGyoComm, QStringLiteral("氏名"));
+        columnSettings()->SetCells(1, TFormMain::CnsGyoComm, QStringLiteral("氏名"));
         chosenFile = work.filePath(QStringLiteral("copy.xlsx"));
-        main->BitBtnExcelCopyClick();
+        clickOn(QStringLiteral("BitBtnExcelCopy"));
         QCOMPARE(askedFilter, QStringLiteral("EXCEL (*.xlsx)"));
         QProcess reader;
         reader.start(QStringLiteral("/usr/bin/python3"),
@@ -613,7 +657,7 @@ private slots:
         QCOMPARE(value("D5").toDouble(), 12.5);
         QCOMPARE(value("A6").toString(), QStringLiteral("Lee"));
         QVERIFY(!cells.contains(QStringLiteral("B6")) || cells["B6"].toObject()["value"].isNull());
-        QVERIFY(main->DBGrid1->isVisible());
+        QVERIFY(widget<TDBGrid>(QStringLiteral("DBGrid1"))->isVisible());
     }
 
     // The owner from the connection string is compared as a quoted text, blanks removed.
@@ -635,11 +679,11 @@ private slots:
         registerScriptedBackend(QStringLiteral("oracle"), script);
         dbtest::catchMessageBoxes([&] { connectTo(QStringLiteral("Provider=OraOLEDB.Oracle;Data Source=orcl;User ID= sc'o tt ;Password=x")); });
         chosenFile = work.filePath(QStringLiteral("drop.sql"));
-        main->SpeedButton3Click();
+        clickOn(QStringLiteral("SpeedButton3"));
         QCOMPARE(readScript(chosenFile),
                  QStringLiteral("DROP PROCEDURE SC'OTT.P1;\r\nDROP SEQUENCE SC'OTT.S1;\r\nDROP TABLE SC'OTT.EMP CASCADE CONSTRAINTS;\r\n"
                                 "DROP TRIGGER SC'OTT.TRG;\r\nDROP VIEW SC'OTT.V1;\r\n"));
-        QCOMPARE(main->BoundDataset(), nullptr);
+        QCOMPARE(grid()->dataset(), nullptr);
     }
 };
 

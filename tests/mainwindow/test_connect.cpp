@@ -18,6 +18,24 @@
 class TestConnect : public QObject, private windowtest::Windows {
     Q_OBJECT
 
+private:
+    TKComboBox *selector() const
+    {
+        return widget<TKComboBox>(QStringLiteral("ComboConnect"));
+    }
+    TSpBtn2 *connectButton() const
+    {
+        return widget<TSpBtn2>(QStringLiteral("SpBtn2Active"));
+    }
+    // Makes the string the selector's only entry, the connect button up.
+    void choose(const QString &conn)
+    {
+        QVERIFY(!connectButton()->Down());
+        selector()->clear();
+        selector()->addItem(GetDSUn(MaskConnectPassword(conn)), conn);
+        selector()->setCurrentIndex(0);
+    }
+
 private slots:
     void initTestCase()
     {
@@ -48,29 +66,23 @@ private slots:
     void refusedConnectLeavesTheButtonUp()
     {
         const QString conn = QStringLiteral("Provider=SQLite;Data Source=") + work.filePath(QStringLiteral("missing.db"));
-        main->ComboConnect->clear();
-        main->ComboConnect->addItem(GetDSUn(conn), conn);
-        main->ComboConnect->SetItemIndex(0);
-        main->SpBtn2Active->SetDown(true);
-        const QStringList boxes = dbtest::catchMessageBoxes([&] { main->SpBtn2ActiveClick(); });
+        choose(conn);
+        const QStringList boxes = dbtest::catchMessageBoxes([&] { windowtest::click(connectButton()); });
         QCOMPARE(boxes.size(), 1);
         QVERIFY(!DMInput->ADOConnection1.connected());
-        QVERIFY(!main->SpBtn2Active->Down());
-        QCOMPARE(main->SpBtn2Active->text(), QStringLiteral("非接続"));
+        QVERIFY(!connectButton()->Down());
+        QCOMPARE(connectButton()->text(), QStringLiteral("非接続"));
     }
 
     void unreachableServerIsReportedWithoutThePassword()
     {
         // Nothing listens on port 1 of the loopback address: the refusal comes at once.
         const QString conn = QStringLiteral("Provider=PostgreSQL;Data Source=127.0.0.1:1;Location=x;User ID=u;Password=topsecret");
-        main->ComboConnect->clear();
-        main->ComboConnect->addItem(GetDSUn(MaskConnectPassword(conn)), conn);
-        main->ComboConnect->SetItemIndex(0);
-        main->SpBtn2Active->SetDown(true);
-        const QStringList boxes = dbtest::catchMessageBoxes([&] { main->SpBtn2ActiveClick(); });
+        choose(conn);
+        const QStringList boxes = dbtest::catchMessageBoxes([&] { windowtest::click(connectButton()); });
         QCOMPARE(boxes.size(), 1);
         QVERIFY(!boxes[0].contains(QStringLiteral("topsecret")));
-        QVERIFY(!main->SpBtn2Active->Down());
+        QVERIFY(!connectButton()->Down());
     }
 
     void openAfterAQuoteLeftOpenShowsNoPassword()
@@ -78,23 +90,17 @@ private slots:
         // The open quote makes the rest of the string the file name, which the refusal repeats.
         const QString conn = QStringLiteral("Provider=SQLite;Data Source='%1;Password=zq7secret")
                                  .arg(work.filePath(QStringLiteral("none/a.db")));
-        main->ComboConnect->clear();
-        main->ComboConnect->addItem(GetDSUn(MaskConnectPassword(conn)), conn);
-        main->ComboConnect->SetItemIndex(0);
-        main->SpBtn2Active->SetDown(true);
+        choose(conn);
         const QStringList boxes = dbtest::catchMessageBoxes([&] {
             main->show();
-            main->SpBtn2ActiveClick();
-            main->CheckBoxQuery->setChecked(false);
-            main->KComboBoxTblNames->SetItemIndex(-1);
-            main->KComboBoxTblNames->SetText(QStringLiteral("T1"));
-            main->ButtonOpenClick(main->ButtonOpen);
+            windowtest::click(connectButton());
+            windowtest::openTable(*main, QStringLiteral("T1"));
         });
         main->hide();
         QCOMPARE(boxes.size(), 2);
         for (const QString &box : boxes)
             QVERIFY2(!box.contains(QStringLiteral("zq7secret")), qPrintable(box));
-        QVERIFY(!main->ComboConnect->currentText().contains(QStringLiteral("zq7secret")));
+        QVERIFY(!selector()->currentText().contains(QStringLiteral("zq7secret")));
     }
 
     void editorKeepsABracedPasswordWhole()

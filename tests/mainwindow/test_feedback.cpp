@@ -43,11 +43,12 @@ void answerBoxes(const std::function<void()> &f, const std::function<void(QMessa
     f();
 }
 
-// Types text into whatever has the focus, as a user's keyboard does.
+// Types text into whatever has the focus, as a user's keyboard does: the first key may open an
+// editor that takes the rest.
 void typeText(const QString &text)
 {
     for (const QChar c : text)
-        QTest::sendKeyEvent(QTest::Click, QApplication::focusWidget(), Qt::Key_unknown, QString(c), Qt::NoModifier);
+        windowtest::typeText(QApplication::focusWidget(), QString(c));
 }
 
 // The texts panel 0 of the status bar shows while f runs, sampled whenever events are processed.
@@ -56,8 +57,9 @@ QStringList guidanceDuring(const TFormMain &main, const std::function<void()> &f
     QStringList seen;
     QTimer timer;
     timer.setInterval(0);
+    const auto *bar = windowtest::Widget<TStatusBarPanels>(main, QStringLiteral("StatusBar1"));
     QObject::connect(&timer, &QTimer::timeout, [&] {
-        const QString text = main.StatusBar1->PanelText(0);
+        const QString text = bar->PanelText(0);
         if (seen.isEmpty() || seen.last() != text)
             seen << text;
     });
@@ -89,7 +91,23 @@ private:
 
     QString shown(int row, int column) const
     {
-        return main->DataSource1->index(row, column).data().toString();
+        return grid()->index(row, column).data().toString();
+    }
+
+    TDBGrid *view() const
+    {
+        return widget<TDBGrid>(QStringLiteral("DBGrid1"));
+    }
+
+    TDBNavigator *navigator() const
+    {
+        return widget<TDBNavigator>(QStringLiteral("DBNavigator1"));
+    }
+
+    // The navigator's cancel: the row being edited goes back to what the database has.
+    void cancelRow()
+    {
+        windowtest::click(navigator()->button(TDBNavigator::nbCancel));
     }
 
 private slots:
@@ -109,19 +127,19 @@ private slots:
 
     void tableNamesReadReplaceTheGuidance()
     {
-        main->ButtonGetTblNMClick();
-        QCOMPARE(main->StatusBar1->PanelText(0),
-                 QStringLiteral("表名取得完了: %1件").arg(main->KComboBoxTblNames->count()));
+        clickOn(QStringLiteral("ButtonGetTblNM"));
+        QCOMPARE(guidance(), QStringLiteral("表名取得完了: %1件").arg(widget<TKComboBox>(QStringLiteral("KComboBoxTblNames"))->count()));
     }
 
     void connectingShowsProgressAndTheCaptionFollows()
     {
-        main->ComboConnect->clear();
-        main->ComboConnect->addItem(GetDSUn(demo(QStringLiteral("first.db"))), demo(QStringLiteral("first.db")));
-        main->ComboConnect->addItem(GetDSUn(demo(QStringLiteral("second.db"))), demo(QStringLiteral("second.db")));
+        auto *selector = widget<TKComboBox>(QStringLiteral("ComboConnect"));
+        selector->clear();
+        selector->addItem(GetDSUn(demo(QStringLiteral("first.db"))), demo(QStringLiteral("first.db")));
+        selector->addItem(GetDSUn(demo(QStringLiteral("second.db"))), demo(QStringLiteral("second.db")));
         for (const char *name : {"first.db", "second.db"}) {
-            main->ComboConnect->SetItemIndex(name == QLatin1String("first.db") ? 0 : 1);
-            const QStringList seen = guidanceDuring(*main, [&] { main->ComboConnectClick(); });
+            const int row = name == QLatin1String("first.db") ? 0 : 1;
+            const QStringList seen = guidanceDuring(*main, [&] { windowtest::chooseFromList(selector, row); });
             QVERIFY2(!seen.filter(QStringLiteral("接続中: ")).isEmpty(), qPrintable(seen.join(QLatin1Char('|'))));
             QVERIFY(DMInput->ADOConnection1.connected());
             QCOMPARE(main->windowTitle(), work.filePath(QLatin1String(name)));
@@ -133,30 +151,30 @@ private slots:
     {
         const QString missing = QStringLiteral("Provider=SQLite;Data Source=") + work.filePath(QStringLiteral("no/such.db"));
         QCOMPARE(dbtest::catchMessageBoxes([&] { windowtest::connectTo(*main, missing); }).size(), 1);
-        QVERIFY(main->StatusBar1->PanelText(1).startsWith(QStringLiteral("*E:接続できませんでした")));
+        QVERIFY(errorLine().startsWith(QStringLiteral("*E:接続できませんでした")));
         windowtest::connectTo(*main, demo(QStringLiteral("demo.db")));
-        QCOMPARE(main->StatusBar1->PanelText(1), QString());
+        QCOMPARE(errorLine(), QString());
     }
 
     void findDialogTakesTheFocus()
     {
         openTable(QStringLiteral("社員"));
-        main->DBGrid1->setCurrentIndex(main->DataSource1->index(0, 1));
-        main->DBGrid1->setFocus();
-        QTest::keyClick(main->DBGrid1, Qt::Key_F, Qt::ControlModifier);
-        auto *findText = main->findChild<QLineEdit *>(QStringLiteral("FindText"));
+        view()->setCurrentIndex(grid()->index(0, 1));
+        view()->setFocus();
+        QTest::keyClick(view(), Qt::Key_F, Qt::ControlModifier);
+        auto *findText = widget<QLineEdit>(QStringLiteral("FindText"));
         QVERIFY(findText->window()->isVisible());
         QTRY_COMPARE(QApplication::focusWidget(), findText);
         // Back in the grid with the dialog still open, Ctrl+F brings the focus to it again.
         main->activateWindow();
         QVERIFY(QTest::qWaitForWindowActive(main.get()));
-        main->DBGrid1->setFocus();
-        QTest::keyClick(main->DBGrid1, Qt::Key_F, Qt::ControlModifier);
+        view()->setFocus();
+        QTest::keyClick(view(), Qt::Key_F, Qt::ControlModifier);
         QTRY_COMPARE(QApplication::focusWidget(), findText);
         findText->clear();
         typeText(QStringLiteral("鈴木"));
         QCOMPARE(findText->text(), QStringLiteral("鈴木"));
-        QCOMPARE(main->ADOTable1->state(), DbDataset::dsBrowse);
+        QCOMPARE(grid()->state(), DbDataset::dsBrowse);
         QCOMPARE(shown(0, 1), QStringLiteral("山田 太郎"));
         findText->window()->close();
         QVERIFY(!findText->isVisible());
@@ -167,57 +185,63 @@ private slots:
         openTable(QStringLiteral("部署"));
         main->activateWindow();
         QTRY_VERIFY(main->isActiveWindow());
-        main->KComboBoxTblNames->setFocus();
-        QCOMPARE(QApplication::focusWidget(), main->KComboBoxTblNames);
-        QTest::mouseClick(main->DBNavigator1->button(TDBNavigator::nbInsert), Qt::LeftButton);
-        QCOMPARE(main->ADOTable1->state(), DbDataset::dsInsert);
-        QCOMPARE(QApplication::focusWidget(), main->DBGrid1);
-        const int row = main->DataSource1->currentRow();
-        QCOMPARE(main->DBGrid1->currentIndex(), main->DataSource1->index(row, 0));
+        auto *selector = widget<TKComboBox>(QStringLiteral("KComboBoxTblNames"));
+        selector->setFocus();
+        QCOMPARE(QApplication::focusWidget(), selector);
+        QTest::mouseClick(navigator()->button(TDBNavigator::nbInsert), Qt::LeftButton);
+        QCOMPARE(grid()->state(), DbDataset::dsInsert);
+        QCOMPARE(QApplication::focusWidget(), view());
+        const int row = grid()->currentRow();
+        QCOMPARE(view()->currentIndex(), grid()->index(row, 0));
         typeText(QStringLiteral("X01"));
         auto *editor = qobject_cast<QLineEdit *>(QApplication::focusWidget());
-        QVERIFY(editor && main->DBGrid1->isAncestorOf(editor));
+        QVERIFY(editor && view()->isAncestorOf(editor));
         QCOMPARE(editor->text(), QStringLiteral("X01"));
-        main->DataSource1->cancel();
+        cancelRow();
     }
 
     void widthTypedIntoTheWidthRow()
     {
         openTable(QStringLiteral("社員"));
-        main->EditGrid1->setFocus();
-        main->EditGrid1->SetCurrent(2, TFormMain::CnsGyoDispW);
+        auto *columns = widget<TEditGrid>(QStringLiteral("EditGrid1"));
+        columns->setFocus();
+        columns->SetCurrent(2, TFormMain::CnsGyoDispW);
         if (auto *editor = qobject_cast<QLineEdit *>(QApplication::focusWidget()))
             editor->clear();
         typeText(QStringLiteral("30"));
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
-        QCOMPARE(main->ADOTable1->field(1).displayWidth(), 30);
-        QCOMPARE(main->ADOTable1->field(0).displayWidth(), 11);
+        QCOMPARE(shownDataset()->field(1).displayWidth(), 30);
+        QCOMPARE(shownDataset()->field(0).displayWidth(), 11);
     }
 
     void textCellBackToNull()
     {
         openTable(QStringLiteral("社員"));
         // Ctrl+0 on the cell, the menu entry, and Ctrl+0 in a cell editor holding typed text.
-        main->DBGrid1->setFocus();
-        main->DBGrid1->setCurrentIndex(main->DataSource1->index(1, 7));
-        QTest::keyClick(main->DBGrid1, Qt::Key_0, Qt::ControlModifier);
-        QVERIFY(main->DataSource1->index(1, 7).data(TDataGridModel::IsNullRole).toBool());
-        main->Button8Click();
+        view()->setFocus();
+        view()->setCurrentIndex(grid()->index(1, 7));
+        QTest::keyClick(view(), Qt::Key_0, Qt::ControlModifier);
+        QVERIFY(grid()->index(1, 7).data(TDataGridModel::IsNullRole).toBool());
+        clickOn(QStringLiteral("Button8"));
         QCOMPARE(readBack(QStringLiteral("SELECT 備考 IS NULL FROM 社員 WHERE 社員番号 = 1002")), QStringLiteral("1"));
 
-        main->DBGrid1->setCurrentIndex(main->DataSource1->index(2, 7));
-        QAction *entry = main->DBGrid1->findChild<QAction *>(QStringLiteral("ActionSetNull"));
-        QVERIFY(main->DBGrid1->actions().contains(entry));
+        // Back in the grid after the click on "書込".
+        view()->setFocus();
+        view()->setCurrentIndex(grid()->index(2, 7));
+        auto *entry = windowtest::Widget<QAction>(*view(), QStringLiteral("ActionSetNull"));
+        QVERIFY(view()->actions().contains(entry));
         QCOMPARE(entry->text(), QStringLiteral("NULLにする"));
         entry->trigger();
-        main->Button8Click();
+        clickOn(QStringLiteral("Button8"));
         QCOMPARE(readBack(QStringLiteral("SELECT 備考 IS NULL FROM 社員 WHERE 社員番号 = 1003")), QStringLiteral("1"));
 
-        main->DBGrid1->setCurrentIndex(main->DataSource1->index(3, 2));
+        view()->setFocus();
+        view()->setCurrentIndex(grid()->index(3, 2));
         typeText(QStringLiteral("abc"));
-        QVERIFY(QApplication::focusWidget() != main->DBGrid1);
+        QVERIFY(QApplication::focusWidget() != view());
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_0, Qt::ControlModifier);
-        main->Button8Click();
+        clickOn(QStringLiteral("Button8"));
+
         QCOMPARE(readBack(QStringLiteral("SELECT フリガナ IS NULL FROM 社員 WHERE 社員番号 = 1004")), QStringLiteral("1"));
     }
 
@@ -226,13 +250,13 @@ private slots:
         openTable(QStringLiteral("商品"));
         // Values as stored until a digit count is chosen.
         QCOMPARE(shown(1, 2), QStringLiteral("240.5"));
-        QTest::mouseClick(main->SpBtnDecimals, Qt::LeftButton);
+        QTest::mouseClick(widget<TSpBtn2>(QStringLiteral("SpBtnDecimals")), Qt::LeftButton);
         QCOMPARE(shown(1, 2), QStringLiteral("240.50"));
         QCOMPARE(shown(2, 2), QStringLiteral("1,980.00"));
-        QTest::mouseClick(main->SpBtnDecimals, Qt::LeftButton);
+        QTest::mouseClick(widget<TSpBtn2>(QStringLiteral("SpBtnDecimals")), Qt::LeftButton);
         QCOMPARE(shown(1, 2), QStringLiteral("241"));
         // Editing starts from the stored value.
-        QCOMPARE(main->DataSource1->index(1, 2).data(Qt::EditRole).toString(), QStringLiteral("240.5"));
+        QCOMPARE(grid()->index(1, 2).data(Qt::EditRole).toString(), QStringLiteral("240.5"));
 
         QTimer::singleShot(0, formats.get(), [this] {
             formats->Edit[3]->setText(QStringLiteral(" "));
@@ -245,7 +269,7 @@ private slots:
                 }
             }
         });
-        main->SpeedButton1Click();
+        clickOn(QStringLiteral("SpeedButton1"));
         QCOMPARE(shown(2, 2), QStringLiteral("1 980.000"));
         QCOMPARE(shown(3, 2), QStringLiteral("98.250"));
         FormatSettings = Zu_DefaultFormatSettings();
@@ -255,27 +279,28 @@ private slots:
     {
         openTable(QStringLiteral("大量"));
         const QStringList seen = guidanceDuring(*main, [&] {
-            QTest::mouseClick(main->DBNavigator1->button(TDBNavigator::nbLast), Qt::LeftButton);
+            QTest::mouseClick(navigator()->button(TDBNavigator::nbLast), Qt::LeftButton);
         });
         QVERIFY2(!seen.filter(QStringLiteral("全件読込中: ")).isEmpty(), qPrintable(seen.join(QLatin1Char('|'))));
-        QCOMPARE(main->StatusBar1->PanelText(0), QStringLiteral("全件読込完了: 10000件"));
-        QCOMPARE(main->DataSource1->currentRow(), 9999);
+        QCOMPARE(guidance(), QStringLiteral("全件読込完了: 10000件"));
+        QCOMPARE(grid()->currentRow(), 9999);
     }
 
     void wrongStatementKeepsTheWindowAndSaysWhy()
     {
         QString text;
         bool windowInView = false;
+        const auto *hideTimer = widget<QTimer>(QStringLiteral("Timer1"));
         answerBoxes([&] { openQuery(QStringLiteral("select * from")); }, [&](QMessageBox *box) {
             text = box->text();
-            windowInView = main->isVisible() && !main->Timer1.isActive();
+            windowInView = main->isVisible() && !hideTimer->isActive();
             box->done(0);
         });
         QVERIFY(windowInView);
         QVERIFY2(text.startsWith(QStringLiteral("*E:SQL文を実行できませんでした。")), qPrintable(text));
         QVERIFY(text.contains(QStringLiteral("incomplete input")));
         QVERIFY(text.contains(QStringLiteral("select * from")));
-        QCOMPARE(main->StatusBar1->PanelText(1), QStringLiteral("*E:SQL文を実行できませんでした。"));
+        QCOMPARE(errorLine(), QStringLiteral("*E:SQL文を実行できませんでした。"));
         QVERIFY(main->isVisible());
     }
 
@@ -283,17 +308,17 @@ private slots:
     {
         memo->RichEdit1->setPlainText(QStringLiteral("UPDATE 作業メモ SET 内容 = 'x' WHERE 日付 = '2024-06-01'"));
         QTimer::singleShot(0, memo.get(), [this] { memo->BitBtnSelectClick(); });
-        main->SpeedButtonExecClick();
-        QCOMPARE(main->StatusBar1->PanelText(0), QStringLiteral("SQL実行完了: 2件の行が処理されました"));
+        clickOn(QStringLiteral("SpeedButtonExec"));
+        QCOMPARE(guidance(), QStringLiteral("SQL実行完了: 2件の行が処理されました"));
     }
 
     void environmentWriteConfirms()
     {
-        main->SpeedButtonEnvWriteClick();
-        QCOMPARE(main->StatusBar1->PanelText(0), QStringLiteral("環境書込完了"));
+        clickOn(QStringLiteral("SpeedButtonEnvWrite"));
+        QCOMPARE(guidance(), QStringLiteral("環境書込完了"));
     }
 
-    // Last: closing the window ends the event loops of the test program, so only the last row closes it.
+    // F9 closes the window; a row being edited is first posted, discarded or kept, as answered.
     void closingWithAnEditedRow_data()
     {
         QTest::addColumn<QString>("answer");
@@ -307,30 +332,27 @@ private slots:
     {
         QFETCH(QString, answer);
         QFETCH(bool, closed);
+        if (!main->isVisible()) {
+            main->show();
+            QVERIFY(QTest::qWaitForWindowExposed(main.get()));
+        }
         openTable(QStringLiteral("商品"));
-        QVERIFY(main->DataSource1->setData(main->DataSource1->index(0, 1), QStringLiteral("赤ペン")));
+        QVERIFY(grid()->setData(grid()->index(0, 1), QStringLiteral("赤ペン")));
         QStringList asked;
-        bool mayClose = false;
-        answerBoxes(
-            [&] {
-                // F9 itself for the last row; before, the question that it asks.
-                if (QTest::currentDataTag() == QLatin1String("post"))
-                    QTest::keyClick(main->DBGrid1, Qt::Key_F9);
-                else
-                    mayClose = main->SettlePendingRow();
-            },
-            [&](QMessageBox *box) {
-                asked << box->text();
-                for (QAbstractButton *button : box->buttons()) {
-                    if (button->text() == answer)
-                        button->click();
-                }
-            });
+        answerBoxes([&] { QTest::keyClick(view(), Qt::Key_F9); },
+                    [&](QMessageBox *box) {
+                        asked << box->text();
+                        for (QAbstractButton *button : box->buttons()) {
+                            if (button->text() == answer)
+                                button->click();
+                        }
+                    });
         QCOMPARE(asked, QStringList{QStringLiteral("編集中の行があります。書き込んでから終了しますか?")});
-        QCOMPARE(mayClose || !main->isVisible(), closed);
-        QCOMPARE(main->ADOTable1->state() == DbDataset::dsEdit, !closed);
+        QCOMPARE(!main->isVisible(), closed);
+        QCOMPARE(grid()->state() == DbDataset::dsEdit, !closed);
         QTEST(readBack(QStringLiteral("SELECT 商品名 FROM 商品 WHERE 商品コード = 'A-001'")), "stored");
-        main->DataSource1->cancel();
+        if (!closed)
+            cancelRow();
     }
 
     void cleanupTestCase()

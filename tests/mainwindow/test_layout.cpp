@@ -43,9 +43,9 @@ private slots:
         QWidget *w = window(name);
         // Long strings and names in the lists and on the recent-table buttons do not widen the window.
         const QString longName = QStringLiteral("売上明細_") + QString(60, QLatin1Char('x'));
-        main->ComboConnect->addItem(QStringLiteral("Provider=SQLite;Data Source=/") + longName);
-        main->KComboBoxTblNames->addItem(longName + QStringLiteral(",") + longName);
-        main->ButtonMemo[0]->setText(longName);
+        widget<TKComboBox>(QStringLiteral("ComboConnect"))->addItem(QStringLiteral("Provider=SQLite;Data Source=/") + longName);
+        widget<TKComboBox>(QStringLiteral("KComboBoxTblNames"))->addItem(longName + QStringLiteral(",") + longName);
+        widget<QPushButton>(QStringLiteral("ButtonMemo1"))->setText(longName);
         memo->KComboBoxTblNames1->addItem(longName);
         memo->KComboBoxTblNames2->addItem(longName);
         memo->ComboBoxItem1->addItem(longName);
@@ -84,9 +84,9 @@ private slots:
         main->resize(1024, 700);
         windowtest::connectTo(*main, DemoConnectString(path));
         windowtest::openTable(*main, QStringLiteral("社員"));
-        main->SpeedButtonGetSimpleInfClick();
+        clickOn(QStringLiteral("SpeedButtonGetSimpleInf"));
         QCoreApplication::processEvents();
-        TEditGrid *grid = main->EditGrid1;
+        auto *grid = widget<TEditGrid>(QStringLiteral("EditGrid1"));
         QVERIFY(grid->ColCount() > 2);
         QVERIFY2(grid->viewport()->height() >= 8 * grid->RowHeights(0),
                  qPrintable(QString::number(grid->viewport()->height())));

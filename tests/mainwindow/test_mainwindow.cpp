@@ -4,6 +4,7 @@
 #include "windowtest_support.h"
 #include "browser/datagridmodel.h"
 #include "browser/dbgrid.h"
+#include "browser/dbnavigator.h"
 #include "browser/ledgrin.h"
 #include "common/zu_com09.h"
 #include "controls/editgrid.h"
@@ -37,14 +38,26 @@ private:
     QStringList tableNames() const
     {
         QStringList names;
-        for (int i = 0; i < main->KComboBoxTblNames->count(); ++i)
-            names << main->KComboBoxTblNames->RowColumns(i).join(QLatin1Char('|'));
+        auto *selector = widget<TKComboBox>(QStringLiteral("KComboBoxTblNames"));
+        for (int i = 0; i < selector->count(); ++i)
+            names << selector->RowColumns(i).join(QLatin1Char('|'));
         return names;
     }
 
     void openTable(const QString &name)
     {
         windowtest::openTable(*main, name);
+    }
+
+    QPushButton *recentButton(int n) const
+    {
+        return widget<QPushButton>(QStringLiteral("ButtonMemo%1").arg(n));
+    }
+
+    // The navigator's cancel: the row being edited goes back to what the database has.
+    void cancelRow()
+    {
+        windowtest::click(widget<TDBNavigator>(QStringLiteral("DBNavigator1"))->button(TDBNavigator::nbCancel));
     }
 
 private slots:
@@ -63,16 +76,16 @@ private slots:
         connectTo(DemoConnectString(path));
         QVERIFY(DMInput->ADOConnection1.connected());
         QCOMPARE(GComWrkDBType, QStringLiteral("SQLITE"));
-        QVERIFY(main->SpBtn2Active->Down());
+        QVERIFY(widget<TSpBtn2>(QStringLiteral("SpBtn2Active"))->Down());
         QVERIFY(tableNames().contains(QStringLiteral("社員")));
 
         openTable(QStringLiteral("社員"));
-        QVERIFY(main->ADOTable1->active());
-        QCOMPARE(main->DataSource1->rowCount(), 5);
-        QCOMPARE(main->ButtonMemo[0]->text(), QStringLiteral("社員"));
+        QVERIFY(tableShown());
+        QCOMPARE(grid()->rowCount(), 5);
+        QCOMPARE(recentButton(1)->text(), QStringLiteral("社員"));
         // The column settings grid is filled after the open.
-        QCOMPARE(main->EditGrid1->Cells(1, TFormMain::CnsGyoFID), QStringLiteral("社員番号"));
-        QVERIFY(main->Button8->isEnabled());
+        QCOMPARE(widget<TEditGrid>(QStringLiteral("EditGrid1"))->Cells(1, TFormMain::CnsGyoFID), QStringLiteral("社員番号"));
+        QVERIFY(widget<QPushButton>(QStringLiteral("Button8"))->isEnabled());
     }
 
     void rowLimit_data()
@@ -92,56 +105,57 @@ private slots:
             "CREATE TABLE IF NOT EXISTS 十二行(n INTEGER);"
             "INSERT INTO 十二行 WITH RECURSIVE c(n) AS (SELECT 1 UNION ALL SELECT n + 1 FROM c WHERE n < 12) "
             "SELECT n FROM c WHERE NOT EXISTS (SELECT 1 FROM 十二行)"));
-        main->CheckBoxKensu->setChecked(true);
-        main->EditKensu->setText(limit);
+        auto *limited = widget<QCheckBox>(QStringLiteral("CheckBoxKensu"));
+        windowtest::setChecked(limited, true);
+        windowtest::retype(widget<QLineEdit>(QStringLiteral("EditKensu")), limit);
         openTable(QStringLiteral("十二行"));
-        main->CheckBoxKensu->setChecked(false);
-        QCOMPARE(main->DataSource1->rowCount(), rows);
+        windowtest::setChecked(limited, false);
+        QCOMPARE(grid()->rowCount(), rows);
     }
 
     void editAndWriteRow()
     {
         openTable(QStringLiteral("社員"));
-        const QModelIndex name = main->DataSource1->index(0, 1);
-        QVERIFY(main->DataSource1->setData(name, QStringLiteral("山田 次郎")));
-        main->Button8Click();
+        const QModelIndex name = grid()->index(0, 1);
+        QVERIFY(grid()->setData(name, QStringLiteral("山田 次郎")));
+        clickOn(QStringLiteral("Button8"));
         QCOMPARE(readBack(QStringLiteral("SELECT 氏名 FROM 社員 WHERE 社員番号 = 1001")), QStringLiteral("山田 次郎"));
-        QCOMPARE(main->Label_Status->text(), QStringLiteral("Browse"));
+        QCOMPARE(widget<QLabel>(QStringLiteral("Label_Status"))->text(), QStringLiteral("Browse"));
     }
 
     void failingPostKeepsTheRowInEdit()
     {
         openTable(QStringLiteral("社員"));
         // The key of the first row given to the second: the database refuses the duplicate.
-        QVERIFY(main->DataSource1->setData(main->DataSource1->index(1, 0), QStringLiteral("1001")));
-        const QStringList boxes = dbtest::catchMessageBoxes([&] { main->Button8Click(); });
+        QVERIFY(grid()->setData(grid()->index(1, 0), QStringLiteral("1001")));
+        const QStringList boxes = dbtest::catchMessageBoxes([&] { clickOn(QStringLiteral("Button8")); });
         QCOMPARE(boxes.size(), 1);
-        QCOMPARE(main->ADOTable1->state(), DbDataset::dsEdit);
-        QVERIFY(main->Label_OnDataChange->text().startsWith(QStringLiteral("Error Time ")));
+        QCOMPARE(grid()->state(), DbDataset::dsEdit);
+        QVERIFY(widget<QLabel>(QStringLiteral("Label_OnDataChange"))->text().startsWith(QStringLiteral("Error Time ")));
         QCOMPARE(readBack(QStringLiteral("SELECT count(*) FROM 社員 WHERE 社員番号 = 1002")), QStringLiteral("1"));
-        main->DataSource1->cancel();
+        cancelRow();
     }
 
     void deleteRow()
     {
         openTable(QStringLiteral("受注"));
-        QCOMPARE(main->DataSource1->rowCount(), 4);
-        main->DBGrid1->setCurrentIndex(main->DataSource1->index(3, 0));
-        main->Button9Click();
+        QCOMPARE(grid()->rowCount(), 4);
+        widget<TDBGrid>(QStringLiteral("DBGrid1"))->setCurrentIndex(grid()->index(3, 0));
+        clickOn(QStringLiteral("Button9"));
         QCOMPARE(readBack(QStringLiteral("SELECT count(*) FROM 受注")), QStringLiteral("3"));
     }
 
     void queryModeWithColumnWidths()
     {
         openQuery(QStringLiteral("select 社員番号, 氏名, 入社日\n{\nwhere 1=0\n}\nfrom 社員;\n//COLW=5,30,8"));
-        QVERIFY(main->ADOQuery1->active());
-        QCOMPARE(main->DataSource1->rowCount(), 5);
-        QCOMPARE(main->ADOQuery1->field(0).displayWidth(), 5);
-        QCOMPARE(main->ADOQuery1->field(1).displayWidth(), 15);
-        QCOMPARE(main->ADOQuery1->field(2).displayWidth(), 8);
-        QVERIFY(!main->Button8->isEnabled());
-        main->ButtonCloseClick();
-        QVERIFY(!main->ADOQuery1->active());
+        QVERIFY(queryShown());
+        QCOMPARE(grid()->rowCount(), 5);
+        QCOMPARE(shownDataset()->field(0).displayWidth(), 5);
+        QCOMPARE(shownDataset()->field(1).displayWidth(), 15);
+        QCOMPARE(shownDataset()->field(2).displayWidth(), 8);
+        QVERIFY(!widget<QPushButton>(QStringLiteral("Button8"))->isEnabled());
+        clickOn(QStringLiteral("ButtonClose"));
+        QVERIFY(!shownDataset());
         const QStringList lines = memo->RichEdit1->toPlainText().split(QLatin1Char('\n'));
         QCOMPARE(lines.filter(QStringLiteral("//COLW=")).size(), 1);
         QCOMPARE(lines.last(), QStringLiteral("//COLW=5,15,8"));
@@ -151,36 +165,36 @@ private slots:
     {
         const QStringList boxes = dbtest::catchMessageBoxes([&] { openQuery(QStringLiteral("select * from nothing_here")); });
         QCOMPARE(boxes.size(), 1);
-        QVERIFY(!main->ADOQuery1->active());
-        QCOMPARE(main->DataSource1->rowCount(), 0);
-        QVERIFY(main->ButtonOpen->isVisible() || !main->isVisible());
+        QVERIFY(!shownDataset());
+        QCOMPARE(grid()->rowCount(), 0);
+        QVERIFY(widget<QPushButton>(QStringLiteral("ButtonOpen"))->isVisible() || !main->isVisible());
     }
 
     void recentTables()
     {
         for (int n = 1; n <= 8; ++n)
-            main->ButtonMemo[size_t(n - 1)]->setText(QStringLiteral("ButtonMemo(&%1)").arg(n));
+            recentButton(n)->setText(QStringLiteral("ButtonMemo(&%1)").arg(n));
         for (const char *name : {"部署", "商品", "部署"})
             openTable(QString::fromUtf8(name));
-        QCOMPARE(main->ButtonMemo[0]->text(), QStringLiteral("部署"));
-        QCOMPARE(main->ButtonMemo[1]->text(), QStringLiteral("商品"));
-        QCOMPARE(main->ButtonMemo[2]->text(), QStringLiteral("ButtonMemo(&3)"));
-        main->ButtonMemo1Click(main->ButtonMemo[1]);
-        QCOMPARE(main->KComboBoxTblNames->GetText2A(), QStringLiteral("商品"));
+        QCOMPARE(recentButton(1)->text(), QStringLiteral("部署"));
+        QCOMPARE(recentButton(2)->text(), QStringLiteral("商品"));
+        QCOMPARE(recentButton(3)->text(), QStringLiteral("ButtonMemo(&3)"));
+        windowtest::click(recentButton(2));
+        QCOMPARE(widget<TKComboBox>(QStringLiteral("KComboBoxTblNames"))->GetText2A(), QStringLiteral("商品"));
     }
 
     void searchFindsNextRows()
     {
         openTable(QStringLiteral("作業メモ"));
-        main->findChild<QLineEdit *>(QStringLiteral("FindText"))->setText(QStringLiteral("棚卸"));
-        main->DBGrid1->setCurrentIndex(main->DataSource1->index(0, 1));
-        QKeyEvent f3(QEvent::KeyPress, Qt::Key_F3, Qt::NoModifier);
+        widget<QLineEdit>(QStringLiteral("FindText"))->setText(QStringLiteral("棚卸"));
+        widget<TDBGrid>(QStringLiteral("DBGrid1"))->setCurrentIndex(grid()->index(0, 1));
+        auto *view = widget<TDBGrid>(QStringLiteral("DBGrid1"));
         // At the beginning the search starts with the first row; after a hit it goes on below it.
         for (int row : {0, 1}) {
-            QVERIFY(dbtest::catchMessageBoxes([&] { main->DBGrid1KeyDown(&f3); }).isEmpty());
-            QCOMPARE(main->DBGrid1->currentIndex().row(), row);
+            QVERIFY(dbtest::catchMessageBoxes([&] { QTest::keyClick(view, Qt::Key_F3); }).isEmpty());
+            QCOMPARE(widget<TDBGrid>(QStringLiteral("DBGrid1"))->currentIndex().row(), row);
         }
-        QCOMPARE(dbtest::catchMessageBoxes([&] { main->DBGrid1KeyDown(&f3); }),
+        QCOMPARE(dbtest::catchMessageBoxes([&] { QTest::keyClick(view, Qt::Key_F3); }),
                  QStringList{QStringLiteral("見つかりません(棚卸)")});
     }
 
@@ -197,22 +211,21 @@ private slots:
         DMInput->ADOConnection1.execute(QStringLiteral("CREATE TABLE 顧客 (id int primary key, 名前 text)"));
         DMInput->ADOConnection1.execute(QStringLiteral("COMMENT ON TABLE 顧客 IS '顧客マスタ, 全社'"));
         DMInput->ADOConnection1.execute(QStringLiteral("INSERT INTO \"OrderLines\" VALUES (1, 3), (2, 4)"));
-        main->ButtonGetTblNMClick();
+        clickOn(QStringLiteral("ButtonGetTblNM"));
         // Tables without a comment are listed; a comment with a comma stays whole.
         QCOMPARE(tableNames(), QStringList({"OrderLines", "plain", "顧客|顧客マスタ, 全社"}));
 
         const QStringList boxes = dbtest::catchMessageBoxes([&] { openTable(QStringLiteral("OrderLines")); });
         QCOMPARE(boxes, QStringList());
-        QVERIFY(main->ADOTable1->active());
-        QCOMPARE(main->DataSource1->rowCount(), 2);
-        QVERIFY(main->DataSource1->setData(main->DataSource1->index(0, 1), QStringLiteral("30")));
-        main->Button8Click();
+        QVERIFY(tableShown());
+        QCOMPARE(grid()->rowCount(), 2);
+        QVERIFY(grid()->setData(grid()->index(0, 1), QStringLiteral("30")));
+        clickOn(QStringLiteral("Button8"));
         QCOMPARE(readBack(QStringLiteral("SELECT qty FROM \"OrderLines\" WHERE id = 1")), QStringLiteral("30"));
 
-        main->KComboBoxTblNames->SetItemIndex(2);
-        main->KComboBoxTblNamesCloseUp();
-        QVERIFY(main->ADOTable1->active());
-        QVERIFY(main->ButtonMemo[0]->text().startsWith(QStringLiteral("顧客")));
+        windowtest::chooseFromList(widget<TKComboBox>(QStringLiteral("KComboBoxTblNames")), 2);
+        QVERIFY(tableShown());
+        QVERIFY(recentButton(1)->text().startsWith(QStringLiteral("顧客")));
     }
 
     // While a statement waits on the server the window shows its abort button; pressing it cancels
@@ -223,10 +236,11 @@ private slots:
             QSKIP("no PostgreSQL test server");
         connectTo(dbtest::pgAdoString(pgDatabase));
         QTimer press;
+        auto *abort = widget<TSpBtn2>(QStringLiteral("SpeedButtonAbort"));
         connect(&press, &QTimer::timeout, this, [&] {
-            if (main->SpeedButtonAbort->isVisible()) {
+            if (abort->isVisible()) {
                 press.stop();
-                QTest::mouseClick(main->SpeedButtonAbort, Qt::LeftButton);
+                QTest::mouseClick(abort, Qt::LeftButton);
             }
         });
         press.start(10);
@@ -236,7 +250,7 @@ private slots:
         QVERIFY2(clock.elapsed() < 1000, qPrintable(QString::number(clock.elapsed())));
         QCOMPARE(boxes.size(), 1);
         QVERIFY2(boxes.constFirst().contains(QStringLiteral("cancel")), qPrintable(boxes.constFirst()));
-        QVERIFY(!main->ADOQuery1->active());
+        QVERIFY(!shownDataset());
         QCOMPARE(readBack(QStringLiteral("SELECT 1")), QStringLiteral("1"));
     }
 

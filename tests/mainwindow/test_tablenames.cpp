@@ -85,12 +85,17 @@ class TestTableNames : public QObject, private windowtest::Windows {
         QTest::addColumn<QString>("kind");
     }
 
+    TKComboBox *selector() const
+    {
+        return widget<TKComboBox>(QStringLiteral("KComboBoxTblNames"));
+    }
+
     // The rows of the table selector whose first field is listed as the text.
     QList<int> listedRows(const QString &listed) const
     {
         QList<int> rows;
-        for (int i = 0; i < main->KComboBoxTblNames->count(); ++i) {
-            if (main->KComboBoxTblNames->GetText2ARow(i) == listed)
+        for (int i = 0; i < selector()->count(); ++i) {
+            if (selector()->GetText2ARow(i) == listed)
                 rows << i;
         }
         return rows;
@@ -99,24 +104,23 @@ class TestTableNames : public QObject, private windowtest::Windows {
     // Opens with "表Open(&O)" as the user does after choosing the row in the selector.
     QStringList openRow(int row)
     {
-        main->CheckBoxQuery->setChecked(false);
-        main->KComboBoxTblNames->SetItemIndex(row);
-        return dbtest::catchMessageBoxes([&] { main->ButtonOpenClick(main->ButtonOpen); });
+        windowtest::setChecked(widget<QCheckBox>(QStringLiteral("CheckBoxQuery")), false);
+        selector()->setCurrentIndex(row);
+        return dbtest::catchMessageBoxes([&] { clickOn(QStringLiteral("ButtonOpen")); });
     }
 
     // Types the text into the selector and presses Enter.
     QStringList typeAndEnter(const QString &text)
     {
-        main->KComboBoxTblNames->SetItemIndex(-1);
-        main->KComboBoxTblNames->SetText(text);
-        return dbtest::catchMessageBoxes([&] { main->KComboBoxTblNamesKeyPress(); });
+        windowtest::retype(selector(), text);
+        return dbtest::catchMessageBoxes([&] { QTest::keyClick(selector(), Qt::Key_Return); });
     }
 
     // The open table's rows as "件数確認" counts them.
     QString counted()
     {
-        main->SpeedButtonKensuClick();
-        return main->LabelKensu->text();
+        clickOn(QStringLiteral("SpeedButtonKensu"));
+        return widget<QLabel>(QStringLiteral("LabelKensu"))->text();
     }
 
 private slots:
@@ -172,14 +176,14 @@ private slots:
         QVERIFY(!listed.isEmpty());
 
         QCOMPARE(openRow(listed.first()), QStringList());
-        QVERIFY(main->ADOTable1->active());
+        QVERIFY(tableShown());
         QCOMPARE(counted(), QString::number(rows));
 
-        main->DBClose();
+        clickOn(QStringLiteral("ButtonClose"));
         QCOMPARE(typeAndEnter(name), QStringList());
-        QVERIFY(main->ADOTable1->active());
+        QVERIFY(tableShown());
         QCOMPARE(counted(), QString::number(rows));
-        QCOMPARE(main->KComboBoxTblNames->currentIndex(), listed.first());
+        QCOMPARE(selector()->currentIndex(), listed.first());
 
         // Whatever a name holds, nothing else ran.
         QCOMPARE(readBack(QStringLiteral("SELECT count(*) FROM payroll")), QStringLiteral("1"));
@@ -193,7 +197,7 @@ private slots:
         QCOMPARE(dbtest::catchMessageBoxes([&] { windowtest::openTable(*main, QStringLiteral("DUP")); }), QStringList());
         QCOMPARE(counted(), QStringLiteral("3"));
         QCOMPARE(typeAndEnter(QStringLiteral("Dup")), QStringList());
-        QCOMPARE(main->KComboBoxTblNames->GetText2A(), QStringLiteral("dup"));
+        QCOMPARE(selector()->GetText2A(), QStringLiteral("dup"));
         QCOMPARE(counted(), QStringLiteral("3"));
         // So does a typed name with its schema, listed or not (a view is not).
         QCOMPARE(dbtest::catchMessageBoxes([&] { windowtest::openTable(*main, QStringLiteral("SALES.ORDERS")); }),
@@ -240,7 +244,7 @@ private slots:
         memo->RichEdit1->setPlainText(QStringLiteral("DELETE FROM tally;\nINSERT INTO tally VALUES (1);\n"
                                                      "INSERT INTO tally VALUES (2);"));
         QTimer::singleShot(0, memo.get(), [&] { memo->BitBtnSelectClick(); });
-        QCOMPARE(dbtest::catchMessageBoxes([&] { main->SpeedButtonExecClick(); }), QStringList());
+        QCOMPARE(dbtest::catchMessageBoxes([&] { clickOn(QStringLiteral("SpeedButtonExec")); }), QStringList());
         QCOMPARE(readBack(QStringLiteral("SELECT count(*) FROM tally")), QStringLiteral("2"));
     }
 };

@@ -1,13 +1,17 @@
 // The main window's start-up switches, the current user, the per-user environment and the
 // remembered connection strings.
+#include "../mainwindow/windowtest_support.h"
+#include "browser/appicons.h"
 #include "browser/ledgrin.h"
 #include "common/zu_com09.h"
 #include "controls/kcombobox.h"
+#include "dbaccess/connectlistfile.h"
 #include "dbaccess/connsecret.h"
 #include "workbench/fmemo.h"
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QImage>
 #include <QFile>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -23,10 +27,47 @@ private:
     std::unique_ptr<TFormMain> main;
     std::unique_ptr<TFormMemo> memo;
 
+    // The strings remembered for the switch rows; "-C:" chooses one of them, else the one chosen last.
+    const QString tanaka = QStringLiteral("Provider=MSDASQL;User ID=tanaka");
+    const QString longest = QString(256, QLatin1Char('x'));
+    const QString usual = QStringLiteral("Provider=SQLite;Data Source=/tmp/usual.db");
+
     QString fileText(const QString &path)
     {
         QFile file(path);
         return file.open(QIODevice::ReadOnly) ? QString::fromLatin1(file.readAll()) : QString();
+    }
+
+    template <typename T>
+    static T *control(const TFormMain &window, const QString &name)
+    {
+        return windowtest::Widget<T>(window, name);
+    }
+
+    static TKComboBox *selector(const TFormMain &window)
+    {
+        return control<TKComboBox>(window, QStringLiteral("ComboConnect"));
+    }
+
+    // The chosen connection string, as the selector's entry holds it.
+    static QString chosen(const TFormMain &window)
+    {
+        return selector(window)->currentData().toString();
+    }
+
+    static QPushButton *recentButton(const TFormMain &window, int n)
+    {
+        return control<QPushButton>(window, QStringLiteral("ButtonMemo%1").arg(n));
+    }
+
+    static void writeEnvironment(const TFormMain &window)
+    {
+        windowtest::click(control<QAbstractButton>(window, QStringLiteral("SpeedButtonEnvWrite")));
+    }
+
+    static QImage iconImage(const QIcon &icon)
+    {
+        return icon.pixmap(32).toImage();
     }
 
 private slots:
@@ -43,9 +84,9 @@ private slots:
 
     void startsWithTheRowLimitAndTheDemoDatabase()
     {
-        QCOMPARE(main->EditKensu->text(), QStringLiteral("100"));
+        QCOMPARE(control<QLineEdit>(*main, QStringLiteral("EditKensu"))->text(), QStringLiteral("100"));
         // The test program's folder had no connection list: the demo database is offered.
-        QVERIFY(main->ChosenConnectString().endsWith(QStringLiteral("/ENV/demo.db")));
+        QVERIFY(chosen(*main).endsWith(QStringLiteral("/ENV/demo.db")));
     }
 
     void captionAndPlacement()
@@ -63,6 +104,7 @@ private slots:
         QCOMPARE(form.pos(), QPoint(50, 60));
     }
 
+    // Each row starts a window with the command line: what it chose and shows follows the switches.
     void switches_data()
     {
         QTest::addColumn<QStringList>("args");
@@ -72,45 +114,47 @@ private slots:
         QTest::addColumn<QString>("title");
         QTest::addColumn<bool>("readOnly");
         const QString p = QStringLiteral("ledgrin");
-        QTest::newRow("none") << QStringList{p} << 0 << QString() << 0 << QString() << false;
-        QTest::newRow("-zu small letters") << QStringList{p, QStringLiteral("-zu")} << 1 << QString() << 0 << QString() << false;
+        QTest::newRow("none") << QStringList{p} << 0 << usual << 0 << QString() << false;
+        QTest::newRow("-zu small letters") << QStringList{p, QStringLiteral("-zu")} << 1 << usual << 0 << QString() << false;
         QTest::newRow("-c: quoted string")
-            << QStringList{p, QStringLiteral("-c:\"Provider=MSDASQL;User ID=tanaka\"")} << 0
-            << QStringLiteral("Provider=MSDASQL;User ID=tanaka") << 0 << QString() << false;
-        QTest::newRow("-t: title") << QStringList{p, QStringLiteral("-t:\"売上DB\"")} << 0 << QString() << 0
+            << QStringList{p, QStringLiteral("-c:\"Provider=MSDASQL;User ID=tanaka\"")} << 0 << tanaka << 0 << QString()
+            << false;
+        QTest::newRow("-t: title") << QStringList{p, QStringLiteral("-t:\"売上DB\"")} << 0 << usual << 0
                                    << QStringLiteral("売上DB V0.9ADB") << false;
-        QTest::newRow("-I:5") << QStringList{p, QStringLiteral("-I:5")} << 0 << QString() << 5 << QString() << false;
-        QTest::newRow("-I:x") << QStringList{p, QStringLiteral("-I:x")} << 0 << QString() << 0 << QString() << false;
-        QTest::newRow("-R") << QStringList{p, QStringLiteral("-r")} << 0 << QString() << 0 << QString() << true;
-        QTest::newRow("a lone minus matches no switch") << QStringList{p, QStringLiteral("-")} << 0 << QString() << 0
+        QTest::newRow("-I:5") << QStringList{p, QStringLiteral("-I:5")} << 0 << usual << 5 << QString() << false;
+        QTest::newRow("-I:x") << QStringList{p, QStringLiteral("-I:x")} << 0 << usual << 0 << QString() << false;
+        QTest::newRow("-R") << QStringList{p, QStringLiteral("-r")} << 0 << usual << 0 << QString() << true;
+        QTest::newRow("a lone minus matches no switch") << QStringList{p, QStringLiteral("-")} << 0 << usual << 0
                                                        << QString() << false;
-        QTest::newRow("an empty argument matches no switch") << QStringList{p, QString()} << 0 << QString() << 0
+        QTest::newRow("an empty argument matches no switch") << QStringList{p, QString()} << 0 << usual << 0
                                                              << QString() << false;
-        QTest::newRow("one letter matches no switch") << QStringList{p, QStringLiteral("x")} << 0 << QString() << 0
+        QTest::newRow("one letter matches no switch") << QStringList{p, QStringLiteral("x")} << 0 << usual << 0
                                                       << QString() << false;
-        QTest::newRow("two characters are a prefix") << QStringList{p, QStringLiteral("-z")} << 1 << QString() << 0
+        QTest::newRow("two characters are a prefix") << QStringList{p, QStringLiteral("-z")} << 1 << usual << 0
                                                      << QString() << false;
         QTest::newRow("value cut at 256") << QStringList{p, QStringLiteral("-C:") + QString(300, QLatin1Char('x'))}
-                                          << 0 << QString(256, QLatin1Char('x')) << 0 << QString() << false;
+                                          << 0 << longest << 0 << QString() << false;
     }
     void switches()
     {
         QFETCH(QStringList, args);
-        main->CheckBoxReadOnly->setChecked(false);
-        main->ReadSwitches(args);
+        QFETCH(int, icon);
+        QVERIFY(ConnectListFile(ProgramIniFile()).Write({tanaka, longest, usual}, usual, true).isEmpty());
+        const TFormMain window(args);
         QTEST(int(GComWrkZuEnv), "zuEnv");
-        QTEST(main->ComConnectArg, "connect");
-        QTEST(main->ComIconNo, "icon");
+        QTEST(chosen(window), "connect");
+        QCOMPARE(iconImage(window.windowIcon()), iconImage(AppIcon(icon)));
         QTEST(GComWrkZuApTitle, "title");
-        QTEST(main->CheckBoxReadOnly->isChecked(), "readOnly");
+        QTEST(control<QCheckBox>(window, QStringLiteral("CheckBoxReadOnly"))->isChecked(), "readOnly");
     }
 
     void titleWinsOverConnection()
     {
-        main->ReadSwitches({QStringLiteral("ledgrin"), QStringLiteral("-T:売上DB")});
-        main->IConChange(-3);
-        QCOMPARE(main->windowTitle(), QStringLiteral("売上DB V0.9ADB"));
-        main->ReadSwitches({QStringLiteral("ledgrin")});
+        const TFormMain window({QStringLiteral("ledgrin"), QStringLiteral("-T:売上DB"), QStringLiteral("-I:-3")});
+        QVERIFY(chosen(window).contains(QStringLiteral("Data Source=")));
+        QCOMPARE(window.windowTitle(), QStringLiteral("売上DB V0.9ADB"));
+        QCOMPARE(iconImage(window.windowIcon()), iconImage(AppIcon(0)));
+        GComWrkZuApTitle.clear();
     }
 
     void userOf_data()
@@ -131,26 +175,35 @@ private slots:
         QTEST(UserIDOf(connect), "user");
     }
 
+    // What "環境書込" writes, a window started next reads: the recent tables of the connection's user.
     void environmentRoundTrip_data()
     {
+        QTest::addColumn<QString>("connect");
         QTest::addColumn<QString>("user");
         QTest::addColumn<QString>("section");
         QTest::addColumn<QString>("pagePrefix");
-        QTest::newRow("user") << QStringLiteral("TANAKA") << QStringLiteral("DB_TANAKA") << QStringLiteral("TANAKA_Memo");
-        QTest::newRow("no user") << QString() << QStringLiteral("DB") << QStringLiteral("Memo");
+        QTest::newRow("user") << QStringLiteral("Provider=SQLite;Data Source=/tmp/e.db;User ID=tanaka")
+                              << QStringLiteral("TANAKA") << QStringLiteral("DB_TANAKA") << QStringLiteral("TANAKA_Memo");
+        QTest::newRow("no user") << QStringLiteral("Provider=SQLite;Data Source=/tmp/e.db") << QString()
+                                 << QStringLiteral("DB") << QStringLiteral("Memo");
     }
     void environmentRoundTrip()
     {
+        QFETCH(QString, connect);
         QFETCH(QString, user);
         QFETCH(QString, section);
         QFETCH(QString, pagePrefix);
+        selector(*main)->clear();
+        selector(*main)->addItem(GetDSUn(connect), connect);
+        selector(*main)->setCurrentIndex(0);
+        // The user of the connection the window last connected with.
         GComWrkUserName = user;
-        main->ButtonMemo[0]->setText(QStringLiteral("社員マスタ"));
-        main->ButtonMemo[1]->setText(QStringLiteral("ButtonMemo(&2)"));
+        recentButton(*main, 1)->setText(QStringLiteral("社員マスタ"));
+        recentButton(*main, 2)->setText(QStringLiteral("ButtonMemo(&2)"));
         memo->RichEdit1->setPlainText(QStringLiteral("SELECT *\nFROM 社員マスタ"));
         for (int n = 0; n < 11; ++n)
             memo->StoredPages[size_t(n)]->setPlainText(QStringLiteral("page %1").arg(n));
-        main->SpeedButtonEnvWriteClick();
+        writeEnvironment(*main);
 
         const QString env = work.filePath(QStringLiteral("ENV/ENV.ini"));
         QCOMPARE(Zu_GetIni(env, section, QStringLiteral("T1"), QString()), QStringLiteral("社員マスタ"));
@@ -161,10 +214,11 @@ private slots:
                  QStringLiteral("page 10\r\n"));
         QVERIFY(!QFile::exists(work.filePath(QStringLiteral("ENV/") + pagePrefix + QStringLiteral("11.ini"))));
 
-        main->ButtonMemo[0]->setText(QStringLiteral("changed"));
-        main->LoadEnv();
-        QCOMPARE(main->ButtonMemo[0]->text(), QStringLiteral("社員マスタ"));
-        QCOMPARE(main->ButtonMemo[1]->text(), QStringLiteral("ButtonMemo(&2)"));
+        GComWrkUserName = QStringLiteral("SOMEONE");
+        const TFormMain next;
+        QCOMPARE(GComWrkUserName, user);
+        QCOMPARE(recentButton(next, 1)->text(), QStringLiteral("社員マスタ"));
+        QCOMPARE(recentButton(next, 2)->text(), QStringLiteral("ButtonMemo(&2)"));
         QPlainTextEdit back;
         QVERIFY(LoadMemoPage(0, &back));
         QCOMPARE(back.toPlainText(), QStringLiteral("SELECT *\nFROM 社員マスタ"));
@@ -190,6 +244,7 @@ private slots:
         QTEST(GetDSUn(connect), "entry");
     }
 
+    // "環境書込" writes the list in place of what was there; a window started next reads it back.
     void connectionListRoundTrip()
     {
         const QString ini = ProgramIniFile();
@@ -197,34 +252,41 @@ private slots:
         const QString plain = QStringLiteral("Provider=SQLite;Data Source=/tmp/a b.db");
         for (int n = 0; n < 6; ++n)
             QVERIFY(Zu_PutIni(ini, QStringLiteral("Connect"), QStringLiteral("C%1").arg(n), QStringLiteral("stale%1").arg(n)));
-        main->ComboConnect->clear();
-        main->ComboConnect->addItem(GetDSUn(MaskConnectPassword(secret)), secret);
-        main->ComboConnect->addItem(GetDSUn(plain), plain);
-        main->ComboConnect->setCurrentIndex(0);
-        main->ConnectStrReadWrite(QString(), QString());
+        selector(*main)->clear();
+        selector(*main)->addItem(GetDSUn(MaskConnectPassword(secret)), secret);
+        selector(*main)->addItem(GetDSUn(plain), plain);
+        selector(*main)->setCurrentIndex(0);
+        writeEnvironment(*main);
 
         const QString file = fileText(ini);
         QVERIFY(!file.contains(QStringLiteral("s3cr")));
         QVERIFY(!file.contains(QStringLiteral("stale")));
 
-        main->ComboConnect->clear();
-        main->ConnectStrReadWrite(QStringLiteral("read"), QString());
-        QCOMPARE(main->ComboConnect->count(), 2);
-        QCOMPARE(main->ChosenConnectString(), secret);
-        QVERIFY(main->ComboConnect->currentText().contains(QStringLiteral("Password=****")));
-        QVERIFY(!main->ComboConnect->itemText(0).contains(QStringLiteral("s3cr")));
+        const TFormMain next;
+        QCOMPARE(selector(next)->count(), 2);
+        QCOMPARE(chosen(next), secret);
+        QVERIFY(selector(next)->currentText().contains(QStringLiteral("Password=****")));
+        QVERIFY(!selector(next)->itemText(0).contains(QStringLiteral("s3cr")));
     }
 
+    // Closing the window writes the list only in debug mode.
+    void closeWritesOnlyInDebug_data()
+    {
+        QTest::addColumn<QString>("debug");
+        QTest::addColumn<bool>("written");
+        QTest::newRow("not in debug") << "NO" << false;
+        QTest::newRow("in debug") << "YES" << true;
+    }
     void closeWritesOnlyInDebug()
     {
+        QFETCH(QString, debug);
         const QString ini = ProgramIniFile();
-        main->ComboConnect->clear();
-        main->ComboConnect->addItem(QStringLiteral("x"), QStringLiteral("Provider=SQLite;Data Source=new.db"));
-        main->ConnectStrReadWrite(QStringLiteral("CLOSE"), QString());
-        QVERIFY(!fileText(ini).contains(QStringLiteral("new.db")));
-        QVERIFY(Zu_PutIni(ini, QStringLiteral("ALL"), QStringLiteral("DEBUG"), QStringLiteral("YES")));
-        main->ConnectStrReadWrite(QStringLiteral("CLOSE"), QString());
-        QVERIFY(fileText(ini).contains(QStringLiteral("new.db")));
+        QVERIFY(Zu_PutIni(ini, QStringLiteral("ALL"), QStringLiteral("DEBUG"), debug));
+        TFormMain window;
+        selector(window)->clear();
+        selector(window)->addItem(QStringLiteral("x"), QStringLiteral("Provider=SQLite;Data Source=new.db"));
+        QVERIFY(window.close());
+        QTEST(fileText(ini).contains(QStringLiteral("new.db")), "written");
     }
 
     void cleanupTestCase()

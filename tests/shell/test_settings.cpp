@@ -1,6 +1,7 @@
 // Settings files: defaults, the probe, names without regard to case, the code page on disk, what a
 // failed or concurrent write leaves behind, the main window and the workbench telling a failed write,
 // and the connection list's passwords when the key file fails.
+#include "../mainwindow/windowtest_support.h"
 #include "browser/ledgrin.h"
 #include "common/zu_com09.h"
 #include "common/zu_statusbar.h"
@@ -23,6 +24,22 @@
 
 class TestSettings : public QObject {
     Q_OBJECT
+
+    static TKComboBox *selector(const TFormMain &window)
+    {
+        return windowtest::Widget<TKComboBox>(window, QStringLiteral("ComboConnect"));
+    }
+
+    static QString errorLine(const TFormMain &window)
+    {
+        return windowtest::Widget<TStatusBarPanels>(window, QStringLiteral("StatusBar1"))->PanelText(1);
+    }
+
+    // "環境書込": the recent tables, the pages and the connection list.
+    static void writeEnvironment(const TFormMain &window)
+    {
+        windowtest::click(windowtest::Widget<QAbstractButton>(window, QStringLiteral("SpeedButtonEnvWrite")));
+    }
 
 private slots:
     void missingFileGivesDefaultAndCreatesNothing()
@@ -136,40 +153,40 @@ private slots:
         SetSecretKeyFile(key);
         const QString ini = ProgramIniFile();
         const QString section = QStringLiteral("Connect");
-        auto addEntry = [&](const QString &ArgConnect) {
-            main.ComboConnect->addItem(GetDSUn(MaskConnectPassword(ArgConnect)), ArgConnect);
-            main.ComboConnect->SetItemIndex(0);
+        auto addEntry = [&](const TFormMain &ArgWindow, const QString &ArgConnect) {
+            selector(ArgWindow)->addItem(GetDSUn(MaskConnectPassword(ArgConnect)), ArgConnect);
+            selector(ArgWindow)->setCurrentIndex(0);
         };
-        main.ComboConnect->clear();
-        addEntry(QStringLiteral("Provider=PostgreSQL;Data Source=h;User ID=a;Password=zq7old"));
-        main.ConnectStrReadWrite(QString(), QString());
+        selector(main)->clear();
+        addEntry(main, QStringLiteral("Provider=PostgreSQL;Data Source=h;User ID=a;Password=zq7old"));
+        writeEnvironment(main);
         const QString older = Zu_GetIni(ini, section, QStringLiteral("C0"), QString());
         QVERIFY(older.contains(QStringLiteral("Password=ENC1:")));
 
-        // The key file is damaged: the stored password stays encrypted and the error line says why.
+        // The key file is damaged: a window started now keeps the stored password encrypted and its
+        // error line says why.
         QFile damaged(key);
         QVERIFY(damaged.open(QIODevice::WriteOnly | QIODevice::Truncate) && damaged.write("damaged") == 7);
         damaged.close();
-        main.ConnectStrReadWrite(QStringLiteral("read"), QString());
-        QCOMPARE(main.ComboConnect->itemData(0).toString(), older);
-        QVERIFY2(main.StatusBar1->PanelText(1).contains(key), qPrintable(main.StatusBar1->PanelText(1)));
+        TFormMain next;
+        QCOMPARE(selector(next)->itemData(0).toString(), older);
+        QVERIFY2(errorLine(next).contains(key), qPrintable(errorLine(next)));
 
         // A new password is not stored at all, the older one goes back as it was, the key file stays.
-        main.StatusBar1->SetPanelText(1, QString());
-        addEntry(QStringLiteral("Provider=MSDASQL;DSN=x;UID=b;PWD={zq7}}new;x}"));
-        main.ConnectStrReadWrite(QString(), QString());
+        addEntry(next, QStringLiteral("Provider=MSDASQL;DSN=x;UID=b;PWD={zq7}}new;x}"));
+        writeEnvironment(next);
         QFile file(ini);
         QVERIFY(file.open(QIODevice::ReadOnly));
         QVERIFY(!file.readAll().contains("zq7"));
         QCOMPARE(Zu_GetIni(ini, section, QStringLiteral("C0"), QString()), older);
         QCOMPARE(Zu_GetIni(ini, section, QStringLiteral("C1"), QString()), QStringLiteral("Provider=MSDASQL;DSN=x;UID=b;PWD="));
-        QVERIFY2(main.StatusBar1->PanelText(1).contains(key), qPrintable(main.StatusBar1->PanelText(1)));
+        QVERIFY2(errorLine(next).contains(key), qPrintable(errorLine(next)));
         QVERIFY(damaged.open(QIODevice::ReadOnly));
         QCOMPARE(damaged.readAll(), QByteArray("damaged"));
 
         // Written at closing, the reason comes in a box: the error line goes with the window.
         QVERIFY(Zu_PutIni(ini, QStringLiteral("ALL"), QStringLiteral("DEBUG"), QStringLiteral("YES")));
-        const QStringList boxes = dbtest::reported([&] { main.ConnectStrReadWrite(QStringLiteral("CLOSE"), QString()); });
+        const QStringList boxes = dbtest::reported([&] { QVERIFY(next.close()); });
         QCOMPARE(boxes.size(), 1);
         QVERIFY(boxes[0].contains(key));
     }
@@ -414,9 +431,10 @@ private slots:
         const QString told = QStringLiteral("*E:ファイルに書き込めません。(") + MemoPageFile(0) + QStringLiteral(")");
 
         // "環境書込" stops at the page that failed and says so on its error line.
-        main.SpeedButtonEnvWriteClick();
-        QCOMPARE(main.StatusBar1->PanelText(1), told);
-        QCOMPARE(Zu_GetIni(EnvIniFile(), QStringLiteral("DB"), QStringLiteral("T8"), QString()), main.ButtonMemo[7]->text());
+        writeEnvironment(main);
+        QCOMPARE(errorLine(main), told);
+        QCOMPARE(Zu_GetIni(EnvIniFile(), QStringLiteral("DB"), QStringLiteral("T8"), QString()),
+                 windowtest::Widget<QPushButton>(main, QStringLiteral("ButtonMemo8"))->text());
         QVERIFY(!QFile::exists(MemoPageFile(1)));
 
         // The workbench's closing tries every page and tells the first that failed.

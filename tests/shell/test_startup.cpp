@@ -1,11 +1,14 @@
 // What the program sets up at start: Qt's own texts in Japanese, the warnings about the computer's
 // name in the status line instead of a box, and the help page shown inside the program.
+#include "../mainwindow/windowtest_support.h"
 #include "browser/helpwindow.h"
 #include "browser/ledgrin.h"
 #include "common/zu_com09.h"
+#include "common/zu_statusbar.h"
 #include "dbaccess/connsecret.h"
 #include "shell/ledgrinp.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QDialogButtonBox>
 #include <QFile>
@@ -45,17 +48,18 @@ private slots:
     {
         const QStringList saved = GVemraComWrk_InitWarnings;
         GVemraComWrk_InitWarnings = Zu_ComputerNameWarnings(QStringLiteral("a_very_long_hostname"));
+        auto *bar = windowtest::Widget<TStatusBarPanels>(*main, QStringLiteral("StatusBar1"));
         ShowStartWarnings(main.get());
-        const QString shown = main->StatusBar1->PanelText(0);
+        const QString shown = bar->PanelText(0);
         QVERIFY(shown.contains(QStringLiteral("マシン名にORACLEで利用できない文字が含まれています")));
         QVERIFY(shown.contains(QStringLiteral("マシン名が１６文字以上あります。マシン名を変更してください")));
         // Longer than the panel: pointing at it shows the whole text.
-        QCOMPARE(main->StatusBar1->findChild<QLabel *>(QStringLiteral("Panel0"))->toolTip(), shown);
+        QCOMPARE(windowtest::Widget<QLabel>(*bar, QStringLiteral("Panel0"))->toolTip(), shown);
         // A good name leaves the status line as it was.
-        main->StatusBar1->SetPanelText(0, QStringLiteral("guide"));
+        bar->SetPanelText(0, QStringLiteral("guide"));
         GVemraComWrk_InitWarnings.clear();
         ShowStartWarnings(main.get());
-        QCOMPARE(main->StatusBar1->PanelText(0), QStringLiteral("guide"));
+        QCOMPARE(bar->PanelText(0), QStringLiteral("guide"));
         GVemraComWrk_InitWarnings = saved;
     }
 
@@ -78,7 +82,7 @@ private slots:
     void helpMenuWithoutTheFile()
     {
         // The test program's folder has no help page: the window says so instead of staying silent.
-        main->Contents1Click();
+        windowtest::Widget<QAction>(*main, QStringLiteral("Contents1"))->trigger();
         auto *help = main->findChild<THelpWindow *>();
         QVERIFY(help && help->isVisible());
         QVERIFY(help->Browser->toPlainText().contains(QStringLiteral("Ledgrin.html")));
