@@ -21,15 +21,10 @@ void click(QAbstractButton *ArgButton)
     QTest::mouseClick(ArgButton, Qt::LeftButton);
 }
 
-void toggle(QAbstractButton *ArgBox)
-{
-    QTest::keyClick(ArgBox, Qt::Key_Space);
-}
-
 void setChecked(QAbstractButton *ArgBox, bool ArgChecked)
 {
     if (ArgBox->isChecked() != ArgChecked)
-        toggle(ArgBox);
+        QTest::keyClick(ArgBox, Qt::Key_Space);
 }
 
 void typeText(QWidget *ArgWidget, const QString &ArgText)

@@ -13,7 +13,6 @@
 
 class QAbstractButton;
 class QComboBox;
-class QLineEdit;
 class TDataGridModel;
 
 namespace windowtest {
@@ -32,9 +31,7 @@ T *Widget(const QObject &ArgWindow, const QString &ArgName)
 
 // A left click in the middle of the button.
 void click(QAbstractButton *ArgButton);
-// The space bar on a check box, which switches it as a click does.
-void toggle(QAbstractButton *ArgBox);
-// Sets a check box to the state by switching it when it differs.
+// Sets a check box to the state with the space bar, which switches it as a click does, when it differs.
 void setChecked(QAbstractButton *ArgBox, bool ArgChecked);
 // Types the text key by key into the widget (any characters, Japanese too).
 void typeText(QWidget *ArgWidget, const QString &ArgText);
