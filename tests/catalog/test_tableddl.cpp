@@ -1,5 +1,5 @@
 // The DDL script, the COMMENT statements and the clipboard texts made from a table's structure
-// rows; on the PostgreSQL test server, the script and the statements make the table again.
+// rows; on the PostgreSQL test server, a table as the structure reading reads it is made again by them.
 #include "catalog/tableddl.h"
 #include "dbaccess/db_dataset.h"
 #include "tests/common/filefaults.h"
@@ -390,20 +390,14 @@ void TestTableDdl::postgresRunBack()
         "COMMENT ON COLUMN \"Order Lines\".note IS '備考; -- not a comment';"));
     const QString before = pgStructure(table);
 
-    // The rows as the PostgreSQL reading fills them from the catalog's type names.
-    const QList<TStructureRow> rows = {
-        row(1, "OrderNo", "INTEGER", "", "", "受注番号"),
-        row(2, "line_no", "SMALLINT"),
-        row(3, "item name", "VARCHAR2", "40", "", "it's \"名前\""),
-        row(4, "amount", "NUMERIC", "10", "2"),
-        row(5, "plain_num", "NUMERIC"),
-        row(6, "made", "TIMESTAMP"),
-        row(7, "at", "TIMESTAMP", "3 WITH TIME ZONE"),
-        row(8, "tags", "VARCHAR2", "10[]"),
-        row(9, "note", "TEXT", "", "", "備考; -- not a comment"),
-    };
-    const QString tableComment = QStringLiteral("受注明細 'lines'");
-    const QStringList keys = {QStringLiteral("line_no"), QStringLiteral("OrderNo")};
+    // The structure as the table-information window reads it.
+    const TTableStructure structure = ReadTableStructure(m_conn, table);
+    QCOMPARE(structure.Failure, QString());
+    QCOMPARE(structure.Rows.size(), 9);
+    const QList<TStructureRow> &rows = structure.Rows;
+    const QString &tableComment = structure.TableComment;
+    const QStringList keys = ReadTableIndexes(m_conn, table).KeyColumns;
+    QCOMPARE(keys, (QStringList{QStringLiteral("line_no"), QStringLiteral("OrderNo")}));
 
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("order.sql"));
