@@ -14,11 +14,10 @@ QString sqlName(const QString &name, DbKind kind)
     return DbSqlName(name, DbNameCaseOf(kind));
 }
 
+// 0 when the text is not a number.
 int numberOf(const QString &text)
 {
-    bool ok = false;
-    const int value = text.trimmed().toInt(&ok);
-    return ok ? value : 0;
+    return text.trimmed().toInt();
 }
 
 // A comment after "--" ends at the line's end: a line break in it would make SQL of the rest.
