@@ -412,7 +412,6 @@ private slots:
         q.paramByName(QStringLiteral("n")).setAsString(QStringLiteral("7"));
         q.paramByName(QStringLiteral("STEP")).setAsString(QStringLiteral("1"));
         q.paramByName(QStringLiteral("N")).setDataType(ftInteger);
-        q.paramByName(QStringLiteral("STEP")).setDataType(ftInteger);
         q.open();
         QCOMPARE(q.recordCount(), 2);
         QCOMPARE(q.field(1).asString(), QStringLiteral(":NOT"));
@@ -475,8 +474,8 @@ private slots:
         QCOMPARE(int(t->state()), int(DbDataset::dsBrowse));
         QCOMPARE(t->fieldByName(QStringLiteral("memo")).asString(), QStringLiteral("it's \"new\""));
         QCOMPARE(scalar(QStringLiteral("SELECT memo FROM posted WHERE id = 2")), QStringLiteral("it's \"new\""));
-        QCOMPARE(scalar(QStringLiteral("SELECT born FROM posted WHERE id = 2")), QStringLiteral("2020/02/29"));
-        QCOMPARE(scalar(QStringLiteral("SELECT stamp FROM posted WHERE id = 2")), QStringLiteral("2013/05/06 07:08:09"));
+        QCOMPARE(scalar(QStringLiteral("SELECT born || '|' || stamp FROM posted WHERE id = 2")),
+                 QStringLiteral("2020-02-29|2013-05-06 07:08:09"));
         QCOMPARE(scalar(QStringLiteral("SELECT \"名前\" FROM posted WHERE id = 2")), QStringLiteral("鈴木"));
         QCOMPARE(scalar(QStringLiteral("SELECT amount FROM posted WHERE id = 2")), QStringLiteral("<null>"));
 
@@ -808,6 +807,28 @@ private slots:
         QCOMPARE(scalar(QStringLiteral("SELECT 1")), QStringLiteral("1"));
     }
 
+    // A result still being read does not hold up a posting on the same connection.
+    void readerDoesNotBlockPosting_data()
+    {
+        eachBackend();
+    }
+    void readerDoesNotBlockPosting()
+    {
+        DbDataset reading;
+        reading.setConnection(&m_conn);
+        reading.setSql(QStringLiteral("SELECT * FROM big"));
+        reading.open();
+        QVERIFY(reading.canFetchMore());
+        const auto t = openTable(QStringLiteral("big"), 1);
+        t->edit();
+        t->field(1).setAsString(QStringLiteral("changed"));
+        t->post();
+        QCOMPARE(reading.recordCount(), 20000);
+        const QString n = t->field(0).asString();
+        QCOMPARE(scalar(QStringLiteral("SELECT t FROM big WHERE n = ") + n), QStringLiteral("changed"));
+        m_conn.execute(QStringLiteral("UPDATE big SET t = 'row ' || n WHERE n = ") + n);
+    }
+
     // Closing the connection closes its data sets; a data set with a connection of its own opens
     // it on demand.
     void closingInvalidatesDatasets_data()
@@ -826,6 +847,9 @@ private slots:
         QVERIFY(!q.active());
         QCOMPARE(q.fieldCount(), 0);
         QVERIFY(!q.canFetchMore());
+
+        m_conn.open();
+        QCOMPARE(scalar(QStringLiteral("SELECT count(*) FROM big")), QStringLiteral("20000"));
 
         DbDataset own;
         own.setConnectionString(connectionString(*m_backend));
