@@ -121,21 +121,22 @@ class TestDatasetBackends : public QObject {
             row(id);
     }
 
-    void connect(DbConnection &conn) const
+    // Opens conn on the backend of the current data row.
+    void openOnBackend(DbConnection &conn) const
     {
         conn.setConnectionString(connectionString(*m_backend));
         conn.open();
     }
 
-    static QString scalarOn(DbConnection &conn, const QString &sql)
+    // The single value of a one-row query.
+    QString scalar(const QString &sql)
     {
         DbDataset q;
-        q.setConnection(&conn);
+        q.setConnection(&m_conn);
         q.setSql(sql);
         q.open();
         return q.field(0).isNull() ? QStringLiteral("<null>") : q.field(0).asString();
     }
-    QString scalar(const QString &sql) { return scalarOn(m_conn, sql); }
 
     // A text typed by the user and run as "SQL実行(&E)" runs it.
     static void typed(DbConnection &conn, const QString &sql)
@@ -184,7 +185,7 @@ private slots:
         m_backend = &kBackends[backend];
         if (m_backend->postgres && !dbtest::havePostgres())
             QSKIP("LEDGRIN_PG_HOST is not set");
-        connect(m_conn);
+        openOnBackend(m_conn);
     }
 
     void cleanup() { m_conn.close(); }
@@ -499,6 +500,7 @@ private slots:
 
         t->deleteRecord();
         QCOMPARE(scalar(QStringLiteral("SELECT count(*) FROM posted")), QStringLiteral("2"));
+        QCOMPARE(scalar(QStringLiteral("SELECT count(*) FROM posted WHERE code = 'c'")), QStringLiteral("0"));
         QCOMPARE(t->rowsFetched(), 2);
         QCOMPARE(changed.count(), 1);
         QCOMPARE(inserted.count(), 1);
@@ -622,7 +624,7 @@ private slots:
         const QString id = t->fieldByName(QStringLiteral("id")).asString();
         QVERIFY(!id.isEmpty());
         DbConnection session;
-        connect(session);
+        openOnBackend(session);
         session.execute(QStringLiteral("UPDATE \"Dflt; x\" SET %1 = 'theirs' WHERE id = %2").arg(contested, id));
         t->edit();
         t->fieldByName(contested).setAsString(QStringLiteral("mine"));
@@ -789,7 +791,7 @@ private slots:
         QFETCH(QString, lock);
         DbConnection locker;
         if (!lock.isEmpty()) {
-            connect(locker);
+            openOnBackend(locker);
             locker.executeScript(lock);
         }
         QElapsedTimer clock;
