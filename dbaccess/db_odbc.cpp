@@ -7,8 +7,10 @@
 #include "dbaccess/db_types.h"
 
 #include <QSet>
+#include <algorithm>
 #include <chrono>
 #include <future>
+#include <iterator>
 #include <limits>
 #include <mutex>
 #include <sql.h>
