@@ -129,7 +129,7 @@ void TFormKihon::BuildControls()
         return m;
     };
 
-    resize(760, 560);
+    resize(1016, 600);
     auto *layout = new QVBoxLayout(this);
     auto *tools = new QHBoxLayout;
     SpeedButtonKensakuClear = button("SpeedButtonKensakuClear", QStringLiteral("初期値再読込(F6)"),
@@ -260,7 +260,7 @@ QString TFormKihon::ConvSecretValue(const QString &ArgSecretLevel, const QString
     QString error;
     const QString clear = DecodeSecretValue(ArgSecretLevel, ArgSecretValue, error);
     if (!error.isEmpty())
-        Zu_ErrMsg(QStringLiteral("*E:保存された接続パスワードを解読できません(%1)。入力し直して下さい").arg(error), StatusBarGuid, 0);
+        Zu_ErrMsg(QStringLiteral("*E:接続パスワードを解読できません(%1)").arg(error), StatusBarGuid, 0);
     return clear;
 }
 
@@ -289,6 +289,7 @@ void TFormKihon::FormClose()
     const QString kind = ComboBoxDBType->currentText();
     const QString section = kind + QStringLiteral("1");
     QString stored = FStoredPassword;
+    bool storedAnew = true;
     if (level != FLoadedLevel || EditPassword->text() != FLoadedPassword) {
         QString error;
         const QString encoded = EncodeSecretValue(level, EditPassword->text(), error);
@@ -298,6 +299,7 @@ void TFormKihon::FormClose()
             // Level and password stay as they are in the file, so the two still belong together.
             Zu_MsgDlg(this, QStringLiteral("*E:接続パスワードを保存できません(%1)").arg(error), mtError, mbOK, 0);
             level = FLoadedLevel;
+            storedAnew = false;
         }
     }
     const QList<TZuIniItem> wanted = {
@@ -320,8 +322,9 @@ void TFormKihon::FormClose()
     if (!changed.isEmpty())
         Zu_PutIniKeys(file, changed);
     FLoadedLevel = level;
-    FLoadedPassword = EditPassword->text();
     FStoredPassword = stored;
+    if (storedAnew)
+        FLoadedPassword = EditPassword->text();
 }
 
 bool TFormKihon::eventFilter(QObject *watched, QEvent *event)

@@ -281,6 +281,28 @@ private slots:
                  QStringLiteral("new秘"));
     }
 
+    // Without a key the new level cannot be stored: the user is told, and level and password stay
+    // in the file as they were, still a pair.
+    void levelTwoWithoutAKeyKeepsTheFile()
+    {
+        QFile plain(m_work.filePath(QStringLiteral("plain")));
+        QVERIFY(plain.open(QIODevice::WriteOnly));
+        plain.close();
+        SetSecretKeyFile(m_work.filePath(QStringLiteral("plain/ledgrin/secret.key")));
+        put(QStringLiteral("DB"), QStringLiteral("DBTYPE1"), QStringLiteral("ORACLE"));
+        put(QStringLiteral("ORACLE1"), QStringLiteral("PASSWORD"), QStringLiteral("tiger"));
+        ReportRecorder boxes;
+        {
+            auto window = open();
+            enterCode(window->NumEditSecretLevel, QStringLiteral("2"));
+            closeWithF9(window.get());
+        }
+        QCOMPARE(boxes.texts().size(), 1);
+        QVERIFY2(boxes.texts()[0].startsWith(QStringLiteral("*E:")), qPrintable(boxes.texts()[0]));
+        QCOMPARE(get(QStringLiteral("ALL"), QStringLiteral("SecretLevel")), QStringLiteral("0"));
+        QCOMPARE(get(QStringLiteral("ORACLE1"), QStringLiteral("PASSWORD")), QStringLiteral("tiger"));
+    }
+
     void sectionFollowsTheKind_data()
     {
         QTest::addColumn<QString>("kind");
