@@ -111,6 +111,16 @@ QStringList rowColumns(QComboBox *combo, int row)
     return columns;
 }
 
+// Chooses a row as a program does: a multi-column combo box also writes the row's code into its
+// linked input control.
+void chooseRow(QComboBox *combo, int row)
+{
+    if (combo->inherits("TKComboBox"))
+        QMetaObject::invokeMethod(combo, "SetItemIndex", Q_ARG(int, row));
+    else
+        combo->setCurrentIndex(row);
+}
+
 QString editText(QObject *object)
 {
     if (!object)
@@ -363,11 +373,11 @@ QString Zu_ComboKeyVal(QObject *ArgObj, int ArgCkRetu, int ArgOutRetu, const QSt
         const QStringList columns = rowColumns(combo, combo->currentIndex());
         return combo->currentIndex() >= 0 && ArgCkRetu < columns.size() ? columns[ArgCkRetu] : QString();
     }
-    combo->setCurrentIndex(-1);
+    chooseRow(combo, -1);
     for (int row = 0; row < combo->count(); ++row) {
         const QStringList columns = rowColumns(combo, row);
         if (ArgCkRetu < columns.size() && ArgOutRetu < columns.size() && columns[ArgCkRetu] == ArgKey) {
-            combo->setCurrentIndex(row);
+            chooseRow(combo, row);
             return columns[ArgOutRetu];
         }
     }

@@ -164,21 +164,29 @@ bool Zu_PutIni(const QString &ArgIniFileID, const QString &ArgItem1, const QStri
 bool Zu_PutIniKeys(const QString &ArgIniFileID, const QString &ArgItem1,
                    const QList<std::pair<QString, std::optional<QString>>> &ArgItems)
 {
+    QList<TZuIniItem> items;
+    for (const auto &[key, value] : ArgItems)
+        items.append({ArgItem1, key, value});
+    return Zu_PutIniKeys(ArgIniFileID, items);
+}
+
+bool Zu_PutIniKeys(const QString &ArgIniFileID, const QList<TZuIniItem> &ArgItems)
+{
     bool all = true;
-    const bool puts = std::any_of(ArgItems.begin(), ArgItems.end(), [](const auto &item) { return item.second.has_value(); });
+    const bool puts = std::any_of(ArgItems.begin(), ArgItems.end(), [](const TZuIniItem &item) { return item.Value.has_value(); });
     if (puts && !probeWritable(ArgIniFileID))
         return false;
     const bool written = rewrite(ArgIniFileID, [&](QStringList &lines) {
         bool changed = false;
-        for (const auto &[key, value] : ArgItems) {
-            if (value) {
-                if (refused(key, *value)) {
+        for (const TZuIniItem &item : ArgItems) {
+            if (item.Value) {
+                if (refused(item.Key, *item.Value)) {
                     all = false;
                     continue;
                 }
-                putLine(lines, ArgItem1, key, *value);
+                putLine(lines, item.Section, item.Key, *item.Value);
                 changed = true;
-            } else if (const int line = locate(lines, ArgItem1, key).keyLine; line >= 0) {
+            } else if (const int line = locate(lines, item.Section, item.Key).keyLine; line >= 0) {
                 lines.removeAt(line);
                 changed = true;
             }

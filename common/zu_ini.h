@@ -27,3 +27,12 @@ QStringList Zu_GetIniKeys(const QString &ArgIniFileID, const QString &ArgItem1, 
 bool Zu_PutIniKeys(const QString &ArgIniFileID, const QString &ArgItem1,
                    const QList<std::pair<QString, std::optional<QString>>> &ArgItems);
 
+// One key of a section for Zu_PutIniKeys over several sections; no value removes the key.
+struct TZuIniItem {
+    QString Section;
+    QString Key;
+    std::optional<QString> Value;
+};
+// As above, the keys of several sections in one read and one write of the file.
+bool Zu_PutIniKeys(const QString &ArgIniFileID, const QList<TZuIniItem> &ArgItems);
+

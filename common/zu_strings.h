@@ -35,5 +35,7 @@ bool Zu_FileRename(const QString &ArgSFID, const QString &ArgDFID);
 // ArgMemo: a QTextEdit or a QPlainTextEdit.
 int Zu_CorrectionRichEdit(const QWidget *ArgMemo);
 bool Zu_MemoInsStr(QWidget *ArgMemo, const QString &ArgStr);
+// The scrambling pair of the basic settings' password: Zu_ToJis undoes Zu_ToEBC; printable ASCII stays
+// printable and code-page-932 characters stay characters.
 std::uint8_t Zu_ToEBC(std::uint8_t ArgByte);
 std::uint8_t Zu_ToJis(std::uint8_t ArgByte);

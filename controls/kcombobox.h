@@ -79,7 +79,7 @@ public:
     void SetFirstValue();
 
     // Chooses a row by program (-1: none); the linked control takes the row's value.
-    void SetItemIndex(int ArgIndex);
+    Q_INVOKABLE void SetItemIndex(int ArgIndex);
     // The text of the edit part (or of the drawn edit part of a list-only box).
     QString Text() const;
     void SetText(const QString &ArgText);

@@ -170,7 +170,7 @@ unsigned char *u(QByteArray &b)
     return reinterpret_cast<unsigned char *>(b.data());
 }
 
-// The value encrypted, or an empty text when the cipher fails.
+// The value encrypted as hex digits of nonce, cipher text and tag, or an empty text when the cipher fails.
 QString encryptValue(const QString &value, const QByteArray &key)
 {
     const QByteArray plain = value.toUtf8();
@@ -188,13 +188,13 @@ QString encryptValue(const QString &value, const QByteArray &key)
         || EVP_EncryptFinal_ex(ctx.get(), u(cipher) + len, &fin) != 1
         || EVP_CIPHER_CTX_ctrl(ctx.get(), EVP_CTRL_GCM_GET_TAG, TagSize, tag.data()) != 1)
         return QString();
-    return CnsEncPrefix + QString::fromLatin1((nonce + cipher + tag).toHex());
+    return QString::fromLatin1((nonce + cipher + tag).toHex());
 }
 
-// The value in the clear, or nothing when it was not encrypted with this key.
-std::optional<QString> decryptValue(const QString &value, const QByteArray &key)
+// The hex form in the clear, or nothing when it was not encrypted with this key.
+std::optional<QString> decryptValue(const QString &hex, const QByteArray &key)
 {
-    QByteArray blob = QByteArray::fromHex(value.mid(CnsEncPrefix.size()).toLatin1());
+    QByteArray blob = QByteArray::fromHex(hex.toLatin1());
     if (blob.size() < NonceSize + TagSize)
         return std::nullopt;
     QByteArray nonce = blob.left(NonceSize);
@@ -270,10 +270,10 @@ QString EncryptConnectPassword(const QString &ArgConnect, QString &ArgError)
     return rewriteRanges(ArgConnect, ranges, [&](const SecretRange &, const QString &value) {
         if (isStored(value))
             return value;
-        const QString stored = key.error.isEmpty() ? encryptValue(value, key.bytes) : QString();
-        if (stored.isEmpty() && ArgError.isEmpty())
+        const QString hex = key.error.isEmpty() ? encryptValue(value, key.bytes) : QString();
+        if (hex.isEmpty() && ArgError.isEmpty())
             ArgError = QStringLiteral("パスワードを暗号化できません");
-        return stored;
+        return hex.isEmpty() ? hex : CnsEncPrefix + hex;
     });
 }
 
@@ -293,7 +293,7 @@ QString DecryptConnectPassword(const QString &ArgConnect, QString &ArgError)
     while (it.hasNext()) {
         const QRegularExpressionMatch m = it.next();
         out += ArgConnect.mid(last, m.capturedStart() - last);
-        const std::optional<QString> clear = decryptValue(m.captured(), key.bytes);
+        const std::optional<QString> clear = decryptValue(m.captured().mid(CnsEncPrefix.size()), key.bytes);
         if (!clear)
             ArgError = QStringLiteral("鍵ファイル %1 の鍵では復号できません").arg(SecretKeyFile());
         out += clear.value_or(m.captured());
@@ -301,4 +301,36 @@ QString DecryptConnectPassword(const QString &ArgConnect, QString &ArgError)
     }
     out += ArgConnect.mid(last);
     return out;
+}
+
+QString EncryptSecretHex(const QString &ArgText, QString &ArgError)
+{
+    const SecretKey key = loadKey(true);
+    ArgError = key.error;
+    if (!key.error.isEmpty())
+        return QString();
+    const QString hex = encryptValue(ArgText, key.bytes);
+    if (hex.isEmpty())
+        ArgError = QStringLiteral("暗号化できません");
+    return hex;
+}
+
+std::optional<QString> DecryptSecretHex(const QString &ArgHex, QString &ArgError)
+{
+    ArgError.clear();
+    static const QRegularExpression hexForm(
+        QRegularExpression::anchoredPattern(QStringLiteral("(?:[0-9A-Fa-f]{2}){%1,}").arg(NonceSize + TagSize)));
+    if (!hexForm.match(ArgHex).hasMatch()) {
+        ArgError = QStringLiteral("暗号文ではありません");
+        return std::nullopt;
+    }
+    const SecretKey key = loadKey(false);
+    if (!key.error.isEmpty()) {
+        ArgError = key.error;
+        return std::nullopt;
+    }
+    std::optional<QString> clear = decryptValue(ArgHex, key.bytes);
+    if (!clear)
+        ArgError = QStringLiteral("鍵ファイル %1 の鍵では復号できません").arg(SecretKeyFile());
+    return clear;
 }

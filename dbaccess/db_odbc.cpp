@@ -7,8 +7,10 @@
 #include "dbaccess/db_types.h"
 
 #include <QSet>
+#include <algorithm>
 #include <chrono>
 #include <future>
+#include <iterator>
 #include <limits>
 #include <mutex>
 #include <sql.h>
@@ -49,6 +51,14 @@ std::u16string wide(const QString &text)
 SQLWCHAR *wptr(std::u16string &text)
 {
     return reinterpret_cast<SQLWCHAR *>(text.data());
+}
+
+// A name that a driver wrote into a zeroed buffer, up to its end: the SQLite driver counts the
+// length of a name in bytes of UTF-8, which is more than its characters outside ASCII.
+QString nameFrom(const SQLWCHAR *buffer, std::size_t capacity)
+{
+    const auto *text = reinterpret_cast<const char16_t *>(buffer);
+    return QString::fromUtf16(text, std::find(text, text + capacity - 1, u'\0') - text);
 }
 
 QString diagnostics(SQLSMALLINT type, SQLHANDLE handle)
@@ -487,9 +497,8 @@ void OdbcCursor::describe(OdbcBackend &backend)
     QHash<QString, OdbcBackend::TableFacts> tables;
     auto attribute = [&](SQLUSMALLINT column, SQLUSMALLINT field) {
         SQLWCHAR buffer[256] = {};
-        SQLSMALLINT length = 0;
-        SQLColAttributeW(m_stmt.get(), column, field, buffer, sizeof buffer, &length, nullptr);
-        return QString::fromUtf16(reinterpret_cast<const char16_t *>(buffer), std::clamp<int>(length / 2, 0, 255));
+        SQLColAttributeW(m_stmt.get(), column, field, buffer, sizeof buffer, nullptr, nullptr);
+        return nameFrom(buffer, std::size(buffer));
     };
     for (SQLUSMALLINT c = 1; c <= count; ++c) {
         SQLWCHAR name[256] = {};
@@ -497,7 +506,7 @@ void OdbcCursor::describe(OdbcBackend &backend)
         SQLULEN size = 0;
         checkStmt(SQLDescribeColW(m_stmt.get(), c, name, 256, &nameLength, &type, &size, &digits, &nullable), m_stmt);
         DbColumnInfo info;
-        info.name = QString::fromUtf16(reinterpret_cast<const char16_t *>(name), std::min<int>(nameLength, 255));
+        info.name = nameFrom(name, std::size(name));
         const int length = size > 0 && size < 0x7fffffff ? static_cast<int>(size) : -1;
         const DbTypeFacts facts = DbTypeFromName(sqlTypeName(type), length, length, digits);
         info.type = facts.type;

@@ -509,8 +509,10 @@ private:
         starting();
         if (m_memory || !sqlite3_get_autocommit(m_db.get()))
             return m_db;
-        Statement temp = prepareOne(m_db.get(), "SELECT 1 FROM temp.sqlite_master LIMIT 1");
-        return sqlite3_step(temp.get()) == SQLITE_ROW ? m_db : m_reader;
+        // Temporary tables and attached databases are seen on the main connection only.
+        Statement own = prepareOne(m_db.get(), "SELECT 1 FROM temp.sqlite_master UNION ALL SELECT 1 FROM pragma_database_list"
+                                               " WHERE name NOT IN ('main', 'temp') LIMIT 1");
+        return sqlite3_step(own.get()) == SQLITE_ROW ? m_db : m_reader;
     }
 
     static void run(sqlite3 *db, const char *sql)

@@ -1,4 +1,5 @@
 // String, token, cell, file, memo and quoting routines.
+#include "common/zu_codepage.h"
 #include "common/zu_henkanj.h"
 #include "common/zu_quote.h"
 #include "common/zu_strings.h"
@@ -362,8 +363,29 @@ void TestStrings::byteTranslation()
         QCOMPARE(Zu_ToJis(Zu_ToEBC(byte)), byte);
     }
     QCOMPARE(seen.size(), 256);
-    QCOMPARE(Zu_ToEBC('A'), std::uint8_t(0xC1));
-    QCOMPARE(Zu_ToEBC('0'), std::uint8_t(0xF0));
+    // Printable ASCII stays printable ASCII, and most of it is moved.
+    int moved = 0;
+    for (int b = 0x20; b <= 0x7E; ++b) {
+        const int to = Zu_ToEBC(static_cast<std::uint8_t>(b));
+        QVERIFY2(to >= 0x20 && to <= 0x7E, qPrintable(QString::number(b, 16)));
+        moved += to != b ? 1 : 0;
+    }
+    QVERIFY(moved > 80);
+    QCOMPARE(Zu_ToEBC('\r'), std::uint8_t('\r'));
+    QCOMPARE(Zu_ToEBC('\n'), std::uint8_t('\n'));
+    // Every double-byte character that the code page writes back the same stays such a character.
+    for (int lead = 0x81; lead <= 0xFC; ++lead) {
+        for (int trail = 0x40; trail <= 0xFC; ++trail) {
+            const QByteArray pair{char(lead), char(trail)};
+            const QString text = CodePage932Decode(pair);
+            if (text.size() != 1 || text == QStringLiteral("?") || CodePage932Encode(text) != pair)
+                continue;
+            const QByteArray scrambled{char(Zu_ToEBC(std::uint8_t(lead))), char(Zu_ToEBC(std::uint8_t(trail)))};
+            const QString out = CodePage932Decode(scrambled);
+            QVERIFY2(out.size() == 1 && out != QStringLiteral("?") && CodePage932Encode(out) == scrambled,
+                     qPrintable(QString::fromLatin1(pair.toHex())));
+        }
+    }
 }
 
 void TestStrings::zenToHank_data()

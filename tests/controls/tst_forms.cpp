@@ -97,11 +97,15 @@ private slots:
     void forwardAlongTheTable()
     {
         Fixture f;
+        f.combo->SetInputName(f.code);
+        f.code->ComboBox = f.combo;
         f.code->setFocus();
         QTest::keyClick(f.code, Qt::Key_1);
         f.move(0, 1);
-        // The description combo follows the code typed, the missing entry is passed over.
+        // The description combo follows the code typed, which the code field keeps on leaving; the
+        // missing entry is passed over.
         QCOMPARE(f.combo->currentIndex(), 1);
+        QCOMPARE(f.code->Text(), QStringLiteral("1"));
         QCOMPARE(f.focused(), QStringLiteral("Edit1"));
         f.move(0, 1);
         QCOMPARE(f.focused(), QStringLiteral("Check1"));

@@ -32,6 +32,13 @@ QString pgAdoString(const QString &database)
              qEnvironmentVariable("LEDGRIN_PG_USER"), qEnvironmentVariable("LEDGRIN_PG_PASSWORD"));
 }
 
+QString pgOdbcString(const QString &database)
+{
+    return QStringLiteral("Provider=MSDASQL;Driver={PostgreSQL Unicode};Server=%1;Port=%2;Database=%3;UID=%4;PWD=%5")
+        .arg(qEnvironmentVariable("LEDGRIN_PG_HOST"), qEnvironmentVariable("LEDGRIN_PG_PORT"), database,
+             qEnvironmentVariable("LEDGRIN_PG_USER"), qEnvironmentVariable("LEDGRIN_PG_PASSWORD"));
+}
+
 static void adminRun(const QString &sql)
 {
     PGconn *conn = PQconnectdb(pgConnInfo().toUtf8().constData());

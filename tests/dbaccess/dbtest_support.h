@@ -16,6 +16,8 @@ bool havePostgres();
 QString pgConnInfo(const QString &database = QString());
 // An ADO-style connection string for the database on the test server.
 QString pgAdoString(const QString &database);
+// The same database through the PostgreSQL ODBC driver (see registerOdbcDrivers).
+QString pgOdbcString(const QString &database);
 // Creates the database afresh on the test server (dropping an older one of that name).
 void pgCreateDatabase(const QString &database);
 void pgDropDatabase(const QString &database);

@@ -233,6 +233,23 @@ private slots:
         QCOMPARE(Zu_GetIniKeys(onePass, section, {QStringLiteral("c0"), QStringLiteral("C2"), QStringLiteral("keep")}, QStringLiteral("-")),
                  QStringList({QStringLiteral("Data Source='a;b';User ID=\"x y\""), QStringLiteral("-"),
                               before.contains("Keep") ? QStringLiteral("me") : QStringLiteral("-")}));
+
+        // Keys of several sections, a new one among them, in one pass as well.
+        const QList<TZuIniItem> spread = {
+            {QStringLiteral("Other"), QStringLiteral("C1"), QStringLiteral("moved")},
+            {QStringLiteral("NEW1"), QStringLiteral("PASSWORD"), QStringLiteral("a=b;[c]")},
+            {QStringLiteral("CONNECT"), QStringLiteral("c0"), std::nullopt},
+            {QStringLiteral("ALL"), QStringLiteral("DEBUG"), QStringLiteral("YES")},
+        };
+        for (const TZuIniItem &item : spread) {
+            if (item.Value)
+                Zu_PutIni(byKey, item.Section, item.Key, *item.Value);
+            else
+                Zu_DelIni(byKey, item.Section, item.Key);
+        }
+        QVERIFY(Zu_PutIniKeys(onePass, spread));
+        QCOMPARE(FileBytes(onePass), FileBytes(byKey));
+        QCOMPARE(Zu_GetIni(onePass, QStringLiteral("new1"), QStringLiteral("password"), QString()), QStringLiteral("a=b;[c]"));
     }
 
     // The list goes back as it was written; keys past its end go, the section's other keys stay.
