@@ -2,6 +2,10 @@
 #include "common/zu_com09.h"
 #include "controls/kcombobox.h"
 #include "controls/numedit.h"
+#include "controls/spbtn2.h"
+#include "dbaccess/db_dataset.h"
+#include "workbench/datagridmodel.h"
+#include "workbench/dbgrid.h"
 #include "workbench/kihontouroku.h"
 #include "workbench/memofind.h"
 #include "workbench/memotext.h"
@@ -19,6 +23,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QSplitter>
+#include <QStackedWidget>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -64,7 +69,8 @@ void RememberPage(const QPlainTextEdit *ArgEditor, const TMemoPages &ArgPages)
 
 } // namespace
 
-TFormMemo::TFormMemo(QWidget *parent, const QWidget *ArgMainWindow) : QDialog(parent), FInstance(FormMemo, this)
+TFormMemo::TFormMemo(QWidget *parent, const QWidget *ArgMainWindow)
+    : QDialog(parent), ADOQuery1(std::make_unique<DbDataset>(DbDataset::Query)), FInstance(FormMemo, this)
 {
     setObjectName(QStringLiteral("FormMemo"));
     BuildControls();
@@ -77,6 +83,13 @@ TFormMemo::TFormMemo(QWidget *parent, const QWidget *ArgMainWindow) : QDialog(pa
         resize(ArgMainWindow->size());
         move(0, 0);
     }
+    ShowResultGrid(false);
+}
+
+TFormMemo::~TFormMemo()
+{
+    // The grid model lets go of the query before it is destroyed.
+    DataSource1->setDataset(nullptr);
 }
 
 void TFormMemo::BuildControls()
@@ -195,6 +208,14 @@ QWidget *TFormMemo::BuildButtonPanel()
     AddButton(row, QStringLiteral("SpeedButtonClear"), QStringLiteral("CLEAR(F6)"), &TFormMemo::SpeedButtonClearClick);
     AddButton(row, QStringLiteral("SpeedButtonPaste"), QStringLiteral("貼付(&P)"), &TFormMemo::PasteClick);
     qobject_cast<QHBoxLayout *>(row->layout())->addStretch();
+    SpeedButtonAbort = AddButton(row, QStringLiteral("SpeedButtonAbort"), QStringLiteral("中　断"),
+                                 &TFormMemo::SpeedButtonAbortClick);
+    SpeedButtonAbort->hide();
+    auto *exec = new QPushButton(QStringLiteral("EXEC実行(F5)"), row);
+    exec->setObjectName(QStringLiteral("BitBtnExec"));
+    exec->setAutoDefault(false);
+    connect(exec, &QPushButton::clicked, this, &TFormMemo::BitBtnExecClick);
+    row->layout()->addWidget(exec);
     auto *select = new QPushButton(QStringLiteral("SELECT文実行(F4)"), row);
     select->setObjectName(QStringLiteral("BitBtnSelect"));
     select->setAutoDefault(false);
@@ -255,6 +276,11 @@ QWidget *TFormMemo::BuildButtonPanel()
     addCheck(CheckBoxExcelIns, QStringLiteral("CheckBoxExcelIns"), QStringLiteral("ExIns"), false);
     addCheck(CheckBoxUU, QStringLiteral("CheckBoxUU"), QStringLiteral("user_tab_columnsからSQL作成"), true);
     addCheck(CheckBoxDoubleQuote, QStringLiteral("CheckBoxDoubleQuote"), QStringLiteral("漢字列名を\"で囲む"), true);
+    const QString toolHint = QStringLiteral("この機能を利用するには := 以降の '(シングルクォーク)からの文字列をMemoにコピーしてください");
+    AddButton(row, QStringLiteral("SpeedButtonArrange"), QStringLiteral("整形"), &TFormMemo::SpeedButtonArrangeClick)
+        ->setToolTip(toolHint);
+    AddButton(row, QStringLiteral("SpeedButton23"), QStringLiteral("解析"), &TFormMemo::SpeedButton23Click)
+        ->setToolTip(toolHint);
     qobject_cast<QHBoxLayout *>(row->layout())->addStretch();
 
     // The table and column lists get a row of their own, as on the right-hand side, so that the
@@ -298,6 +324,20 @@ QWidget *TFormMemo::BuildBSide()
     NumEditFontSize2 = new TNumEdit(controls);
     NumEditFontSize2->setObjectName(QStringLiteral("NumEditFontSize2"));
     row->addWidget(NumEditFontSize2);
+    SpBtn2Grid = new TSpBtn2(controls);
+    SpBtn2Grid->setObjectName(QStringLiteral("SpBtn2Grid"));
+    SpBtn2Grid->SetGroupIndex(0);
+    SpBtn2Grid->SetOnStr(QStringLiteral("Grid非表示"));
+    SpBtn2Grid->SetOffStr(QStringLiteral("Grid表示"));
+    SpBtn2Grid->setFocusPolicy(Qt::NoFocus);
+    connect(SpBtn2Grid, &TSpBtn2::clicked, this, &TFormMemo::SpBtn2GridClick);
+    row->addWidget(SpBtn2Grid);
+    auto *toClip = new QPushButton(QStringLiteral("Table To Clip"), controls);
+    toClip->setObjectName(QStringLiteral("ButtonTToClip"));
+    toClip->setToolTip(QStringLiteral("テーブル名称をクリップボードへコピーします。"));
+    toClip->setAutoDefault(false);
+    connect(toClip, &QPushButton::clicked, this, &TFormMemo::ButtonTToClipClick);
+    row->addWidget(toClip);
     row->addStretch();
     layout->addWidget(controls);
 
@@ -315,8 +355,18 @@ QWidget *TFormMemo::BuildBSide()
     listRow->addWidget(ComboBoxItem2, 1);
     layout->addWidget(lists);
 
-    Memo1B = NewEditor(side, QStringLiteral("Memo1B"));
-    layout->addWidget(Memo1B, 1);
+    // The result grid lies over the B side's memo while it is shown.
+    FBStack = new QStackedWidget(side);
+    Memo1B = NewEditor(FBStack, QStringLiteral("Memo1B"));
+    FBStack->addWidget(Memo1B);
+    DBGrid1 = new TDBGrid(FBStack);
+    DBGrid1->setObjectName(QStringLiteral("DBGrid1"));
+    FBStack->addWidget(DBGrid1);
+    DataSource1 = new TDataGridModel(this);
+    DataSource1->setObjectName(QStringLiteral("DataSource1"));
+    DBGrid1->setGridModel(DataSource1);
+    DataSource1->setDataset(ADOQuery1.get());
+    layout->addWidget(FBStack, 1);
     return side;
 }
 
@@ -356,6 +406,9 @@ void TFormMemo::FormShow()
 
 void TFormMemo::done(int r)
 {
+    // A run under way ends first; its statement can be cancelled with the abort button.
+    if (FRunning)
+        return;
     // The find and replace dialogs are windows of their own: they leave with the workbench.
     for (QDialog *dialog : {FindDialog1, FindDialog2, ReplaceDialog1})
         dialog->hide();
@@ -387,6 +440,7 @@ void TFormMemo::FormClose()
 void TFormMemo::BitBtnSelectClick()
 {
     GVemraComWrk_StrRet1 = QStringLiteral("OK");
+    ADOQuery1->close();
     close();
 }
 

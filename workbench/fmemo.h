@@ -6,7 +6,9 @@
 #include <QDialog>
 #include <QString>
 #include <array>
+#include <memory>
 
+class DbDataset;
 class QCheckBox;
 class QDateTime;
 class QComboBox;
@@ -15,10 +17,14 @@ class QLineEdit;
 class QPlainTextEdit;
 class QPushButton;
 class QSplitter;
+class QStackedWidget;
 class QToolButton;
 class TFindDialog;
+class TDataGridModel;
+class TDBGrid;
 class TKComboBox;
 class TNumEdit;
+class TSpBtn2;
 
 // The shared table name: set by the main window before showing the workbench; "表名" inserts it.
 extern QString ComWrkTName;
@@ -30,11 +36,24 @@ class TFormMemo : public QDialog {
 public:
     // Narrower than `ArgMainWindow`, the workbench takes its size.
     explicit TFormMemo(QWidget *parent = nullptr, const QWidget *ArgMainWindow = nullptr);
+    ~TFormMemo() override;
 
     // Loads the pages from the page files and the font sizes from the workbench settings file.
     void LoadMemo();
     // "SELECT文実行(F4)": hands the statement page back to the main window ("OK") and closes.
     void BitBtnSelectClick();
+    // "EXEC実行(F5)": runs the statements of the page on the main connection, one after the other,
+    // each reported in the result memo; the rows of a query go to the result grid.
+    void BitBtnExecClick();
+    // The abort button: cancels the statement running on the server; the run stops there.
+    void SpeedButtonAbortClick();
+    // The grid button: down shows the result grid over the B side, up hides it.
+    void SpBtn2GridClick();
+    // "Table To Clip": the B side's table entries, name TAB second text, on the clipboard.
+    void ButtonTToClipClick();
+    // "整形" and "解析" on the statement page.
+    void SpeedButtonArrangeClick();
+    void SpeedButton23Click();
 
     // The statement page (page file 11) and the stored pages 0 to 10 (RichEdit10 to RichEdit20, files 0 to 10).
     QPlainTextEdit *RichEdit1 = nullptr;
@@ -43,6 +62,13 @@ public:
     QPlainTextEdit *Memo1B = nullptr;
     TMemoPages StoredPagesB{};
     QPlainTextEdit *MemoRet = nullptr;
+
+    // The workbench's own query on the main connection and the result grid showing its rows.
+    std::unique_ptr<DbDataset> ADOQuery1;
+    TDataGridModel *DataSource1 = nullptr;
+    TDBGrid *DBGrid1 = nullptr;
+    TSpBtn2 *SpBtn2Grid = nullptr;
+    QToolButton *SpeedButtonAbort = nullptr;
 
     // Table selectors and column lists of the two sides; the main window fills them.
     TKComboBox *KComboBoxTblNames1 = nullptr;
@@ -78,6 +104,12 @@ private:
                            void (TFormMemo::*ArgHandler)());
     void FormShow();
     void FormClose();
+
+    // Running statements.
+    bool RunStatement(const QString &ArgSql, int ArgNo);
+    void ReportFailure(const QString &ArgFixedText, int ArgNo);
+    void StatementWaiting();
+    void ShowResultGrid(bool ArgShow);
 
     // Pages.
     void SpeedButtonSaveClick();
@@ -123,6 +155,10 @@ private:
     int FSelPos = 0;
     int FSelPosB = 0;
     bool FShownOnce = false;
+    QStackedWidget *FBStack = nullptr;
+    // A run of "EXEC実行(F5)" is under way: the window takes input only on the abort button.
+    bool FRunning = false;
+    int FAbortCount = 0;
     TSingleInstance<TFormMemo> FInstance;
 };
 
