@@ -65,6 +65,8 @@ void TFormMain::ShowWorkbench(bool ArgCopySelectors)
             target->SetItemIndex(KComboBoxTblNames->currentIndex());
         }
     }
+    FormMemo->RowLimitOn = CheckBoxKensu->isChecked();
+    FormMemo->RowLimitText = EditKensu->text();
     ShowModalHidden(FormMemo);
 }
 

@@ -87,6 +87,11 @@ public:
     TNumEdit *NumEditFontSize = nullptr;
     TNumEdit *NumEditFontSize2 = nullptr;
 
+    // The main window's row limit ("表示件数限定" and the text of its count), given each time it shows
+    // the workbench; the SELECT builder writes it.
+    bool RowLimitOn = false;
+    QString RowLimitText;
+
     // The file name the save dialog proposes; "*.sql" until a file is read or written.
     QString SaveDialogFileName = QStringLiteral("*.sql");
 

@@ -96,11 +96,13 @@ bool TFormMemo::RunStatement(const QString &ArgSql, int ArgNo)
 void TFormMemo::ReportFailure(const QString &ArgFixedText, int ArgNo)
 {
     const QString prefix = ArgNo > 0 ? QStringLiteral("%1文目 ").arg(ArgNo) : QString();
+    // One line of the memo per statement, the message's detail lines included.
+    const QString message = GVemraComWrk_QueryErrMsg.trimmed().replace(QLatin1Char('\n'), QLatin1Char(' '));
     if (FAbortCount > 0) {
-        MemoRet->appendPlainText(prefix + QStringLiteral("中断しました: ") + GVemraComWrk_QueryErrMsg);
+        MemoRet->appendPlainText(prefix + QStringLiteral("中断しました: ") + message);
         return;
     }
-    MemoRet->appendPlainText(prefix + ArgFixedText + QStringLiteral(": ") + GVemraComWrk_QueryErrMsg);
+    MemoRet->appendPlainText(prefix + ArgFixedText + QStringLiteral(": ") + message);
     Zu_MsgBoxOK(prefix + ArgFixedText);
 }
 

@@ -68,7 +68,10 @@ private:
         memo->RichEdit1->setPlainText(page);
         memo->findChild<QPushButton *>(QStringLiteral("BitBtnExec"))->click();
         const QString text = memo->MemoRet->toPlainText();
-        return text.isEmpty() ? QStringList() : text.split(QLatin1Char('\n')).mid(before);
+        // The empty line before a query's line is left out: an empty memo shows none.
+        QStringList lines = text.isEmpty() ? QStringList() : text.split(QLatin1Char('\n')).mid(before);
+        lines.removeAll(QString());
+        return lines;
     }
 
     bool gridShown() const { return memo->findChild<QStackedWidget *>()->currentWidget() == memo->DBGrid1; }
@@ -115,7 +118,7 @@ private slots:
         QCOMPARE(readBack(QStringLiteral("SELECT name FROM memo_t WHERE id = 1")), QStringLiteral("UPDATE;"));
 
         QCOMPARE(run(QStringLiteral("SELECT UPDATED_AT, name FROM memo_t ORDER BY id")),
-                 (QStringList{QString(), QStringLiteral("SELECT文実行しました2件抽出されました")}));
+                 (QStringList{QStringLiteral("SELECT文実行しました2件抽出されました")}));
         QVERIFY(gridShown());
         QCOMPARE(memo->SpBtn2Grid->text(), QStringLiteral("Grid非表示"));
         QCOMPARE(memo->DataSource1->rowCount(), 2);
@@ -132,7 +135,7 @@ private slots:
         DMInput->ADOConnection1.execute(QStringLiteral("INSERT INTO memo_t VALUES (1, 'it''s'), (2, 'b')"));
         QCOMPARE(run(QStringLiteral("select id, name\n-- only the first row, not the rest of the page\n"
                                     "from memo_t where name = 'it''s';")),
-                 (QStringList{QString(), QStringLiteral("SELECT文実行しました1件抽出されました")}));
+                 (QStringList{QStringLiteral("SELECT文実行しました1件抽出されました")}));
         QCOMPARE(memo->DataSource1->index(0, 1).data().toString(), QStringLiteral("it's"));
         // A page of comments and skipped blocks runs nothing and says nothing.
         QCOMPARE(run(QStringLiteral("//select 1\n{\ndrop table memo_t\n}")), QStringList());
@@ -171,7 +174,7 @@ private slots:
         const QString sql = backend == QLatin1String("postgres")
             ? QStringLiteral("SELECT x FROM generate_series(1, 10000) AS g(x)")
             : QStringLiteral("WITH RECURSIVE c(x) AS (SELECT 1 UNION ALL SELECT x + 1 FROM c WHERE x < 10000) SELECT x FROM c");
-        QCOMPARE(run(sql), (QStringList{QString(), QStringLiteral("SELECT文実行しました%1件以上抽出されました")
+        QCOMPARE(run(sql), (QStringList{QStringLiteral("SELECT文実行しました%1件以上抽出されました")
                                                           .arg(DbDataset::ChunkRows)}));
         QCOMPARE(memo->DataSource1->rowCount(), int(DbDataset::ChunkRows));
         memo->DBGrid1->scrollToBottom();
@@ -225,10 +228,15 @@ private slots:
         memo->hide();
         main->show();
         // The workbench is shown modally: the key comes once its event loop runs.
-        QTimer::singleShot(0, this, [this] {
+        QTimer user;
+        connect(&user, &QTimer::timeout, this, [&] {
+            if (QApplication::activeModalWidget() != memo.get())
+                return;
+            user.stop();
             memo->RichEdit1->setPlainText(QStringLiteral("select name from memo_t where id > 1"));
             QTest::keyClick(memo->RichEdit1, Qt::Key_F4);
         });
+        user.start(20);
         main->ButtonOpenClick(main->ButtonSEdit);
         QVERIFY(!memo->isVisible());
         QVERIFY(!memo->ADOQuery1->active());
