@@ -157,6 +157,11 @@ void TFormMemo::BuildControls()
                                                              ComboBoxItem1->lineEdit(), ComboBoxItem2->lineEdit()})
         watched->installEventFilter(this);
     connect(CheckBoxOver, &QCheckBox::toggled, RichEdit1, &QPlainTextEdit::setOverwriteMode);
+    for (QPushButton *builder : {BitBtnMkSel, BitBtnMkIns, BitBtnMakeSql2})
+        connect(builder, &QPushButton::clicked, this, [this, builder] { BitBtnMkSelClick(builder); });
+    connect(KComboBoxTblNames1, &QComboBox::activated, this, [this] { KComboBoxTblNames1Change(false); });
+    connect(KComboBoxTblNames2, &QComboBox::activated, this, [this] { KComboBoxTblNames1Change(true); });
+    KComboBoxTblNames2->lineEdit()->installEventFilter(this);
     for (TNumEdit *edit : {NumEditFontSize, NumEditFontSize2}) {
         // Leaving a font-size edit applies what was typed, Enter or not.
         edit->OnlyEnterOK = false;
@@ -177,6 +182,15 @@ QToolButton *TFormMemo::AddButton(QWidget *ArgParent, const QString &ArgName, co
     button->setFocusPolicy(Qt::NoFocus);
     if (ArgHandler)
         connect(button, &QToolButton::clicked, this, ArgHandler);
+    ArgParent->layout()->addWidget(button);
+    return button;
+}
+
+QPushButton *TFormMemo::AddPushButton(QWidget *ArgParent, const QString &ArgName, const QString &ArgCaption)
+{
+    auto *button = new QPushButton(ArgCaption, ArgParent);
+    button->setObjectName(ArgName);
+    button->setAutoDefault(false);
     ArgParent->layout()->addWidget(button);
     return button;
 }
@@ -211,16 +225,10 @@ QWidget *TFormMemo::BuildButtonPanel()
     SpeedButtonAbort = AddButton(row, QStringLiteral("SpeedButtonAbort"), QStringLiteral("中　断"),
                                  &TFormMemo::SpeedButtonAbortClick);
     SpeedButtonAbort->hide();
-    auto *exec = new QPushButton(QStringLiteral("EXEC実行(F5)"), row);
-    exec->setObjectName(QStringLiteral("BitBtnExec"));
-    exec->setAutoDefault(false);
-    connect(exec, &QPushButton::clicked, this, &TFormMemo::BitBtnExecClick);
-    row->layout()->addWidget(exec);
-    auto *select = new QPushButton(QStringLiteral("SELECT文実行(F4)"), row);
-    select->setObjectName(QStringLiteral("BitBtnSelect"));
-    select->setAutoDefault(false);
-    connect(select, &QPushButton::clicked, this, &TFormMemo::BitBtnSelectClick);
-    row->layout()->addWidget(select);
+    connect(AddPushButton(row, QStringLiteral("BitBtnExec"), QStringLiteral("EXEC実行(F5)")), &QPushButton::clicked,
+            this, &TFormMemo::BitBtnExecClick);
+    connect(AddPushButton(row, QStringLiteral("BitBtnSelect"), QStringLiteral("SELECT文実行(F4)")),
+            &QPushButton::clicked, this, &TFormMemo::BitBtnSelectClick);
     AddButton(row, QStringLiteral("SpeedButton2"), QStringLiteral("CANCEL"), &TFormMemo::SpeedButton2Click);
 
     row = newRow();
@@ -297,6 +305,8 @@ QWidget *TFormMemo::BuildButtonPanel()
     ComboBoxItem1->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
     ComboBoxItem1->setMinimumWidth(180);
     row->layout()->addWidget(ComboBoxItem1);
+    BitBtnMkSel = AddPushButton(row, QStringLiteral("BitBtnMkSel"), QStringLiteral("SELECT文作成(&S)"));
+    BitBtnMkIns = AddPushButton(row, QStringLiteral("BitBtnMkIns"), QStringLiteral("INS作成"));
     qobject_cast<QHBoxLayout *>(row->layout())->addStretch();
     row->layout()->addWidget(new QLabel(QStringLiteral("文字サイズ"), row));
     NumEditFontSize = new TNumEdit(row);
@@ -353,6 +363,7 @@ QWidget *TFormMemo::BuildBSide()
     ComboBoxItem2->setEditable(true);
     ComboBoxItem2->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
     listRow->addWidget(ComboBoxItem2, 1);
+    BitBtnMakeSql2 = AddPushButton(lists, QStringLiteral("BitBtnMakeSql2"), QStringLiteral("SELECT文作成(&S)"));
     layout->addWidget(lists);
 
     // The result grid lies over the B side's memo while it is shown.

@@ -28,6 +28,12 @@ class TSpBtn2;
 
 // The shared table name: set by the main window before showing the workbench; "表名" inserts it.
 extern QString ComWrkTName;
+// The column caches of the two sides: the table whose columns the side's column list holds, and that
+// table's key columns as the builders write them, joined by ",".
+extern QString GComWrkT1Name;
+extern QString GComWrkT1IndexName;
+extern QString GComWrkT2Name;
+extern QString GComWrkT2IndexName;
 
 using TMemoPages = std::array<QPlainTextEdit *, 11>;
 
@@ -54,6 +60,13 @@ public:
     // "整形" and "解析" on the statement page.
     void SpeedButtonArrangeClick();
     void SpeedButton23Click();
+    // "SELECT文作成(&S)" of either side and "INS作成": a statement of all columns of the side's table.
+    void BitBtnMkSelClick(QPushButton *Sender);
+    // Fills ArgComboBox with the columns of table ArgFID and ArgTypes with their types; returns the
+    // key columns as the builders write them, joined by ","; empty for an empty name.
+    QString GetColumn(const QString &ArgFID, QComboBox *ArgComboBox, QStringList *ArgTypes);
+    // A table chosen on a side: its columns and keys are read unless the side's cache holds them.
+    void KComboBoxTblNames1Change(bool ArgSideB);
 
     // The statement page (page file 11) and the stored pages 0 to 10 (RichEdit10 to RichEdit20, files 0 to 10).
     QPlainTextEdit *RichEdit1 = nullptr;
@@ -69,6 +82,9 @@ public:
     TDBGrid *DBGrid1 = nullptr;
     TSpBtn2 *SpBtn2Grid = nullptr;
     QToolButton *SpeedButtonAbort = nullptr;
+    QPushButton *BitBtnMkSel = nullptr;
+    QPushButton *BitBtnMkIns = nullptr;
+    QPushButton *BitBtnMakeSql2 = nullptr;
 
     // Table selectors and column lists of the two sides; the main window fills them.
     TKComboBox *KComboBoxTblNames1 = nullptr;
@@ -109,6 +125,18 @@ private:
                            void (TFormMemo::*ArgHandler)());
     void FormShow();
     void FormClose();
+
+    // One side of the builders: its selector, column list, cache and the columns' types.
+    struct TBuilderSide {
+        TKComboBox *Selector;
+        QComboBox *Columns;
+        QString &TableName;
+        QString &IndexName;
+        QStringList &Types;
+        QString &Connection;
+    };
+    TBuilderSide BuilderSide(bool ArgSideB);
+    QPushButton *AddPushButton(QWidget *ArgParent, const QString &ArgName, const QString &ArgCaption);
 
     // Running statements.
     bool RunStatement(const QString &ArgSql, int ArgNo);
@@ -161,6 +189,11 @@ private:
     int FSelPosB = 0;
     bool FShownOnce = false;
     QStackedWidget *FBStack = nullptr;
+    // The types of the columns in the column lists, and the connection they were read on.
+    QStringList FT1Types;
+    QStringList FT2Types;
+    QString FT1Connection;
+    QString FT2Connection;
     // A run of "EXEC実行(F5)" is under way: the window takes input only on the abort button.
     bool FRunning = false;
     int FAbortCount = 0;

@@ -1,4 +1,5 @@
 #include "common/zu_window.h"
+#include "controls/kcombobox.h"
 #include "controls/numedit.h"
 #include "workbench/fmemo.h"
 
@@ -21,8 +22,12 @@ bool TFormMemo::eventFilter(QObject *watched, QEvent *event)
         const auto *key = static_cast<QKeyEvent *>(event);
         if (watched == RichEdit1 || watched == Memo1B)
             return RichEdit1KeyDown(static_cast<QPlainTextEdit *>(watched), key);
-        if ((watched == NumEditFontSize || watched == NumEditFontSize2)
-            && (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter)) {
+        const bool enter = key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter;
+        if (enter && watched == KComboBoxTblNames2->lineEdit()) {
+            BitBtnMkSelClick(BitBtnMakeSql2);
+            return true;
+        }
+        if ((watched == NumEditFontSize || watched == NumEditFontSize2) && enter) {
             const bool first = watched == NumEditFontSize;
             QPlainTextEdit *editor = first ? RichEdit1 : Memo1B;
             NumEditFontSizeExit(first ? NumEditFontSize : NumEditFontSize2, editor);

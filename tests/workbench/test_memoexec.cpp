@@ -10,11 +10,14 @@
 #include "dbaccess/demodb.h"
 #include "dbaccess/inputd.h"
 #include "tests/common/reportrecorder.h"
+#include "tests/dbaccess/scripted_backend.h"
 #include "workbench/datagridmodel.h"
 #include "workbench/dbgrid.h"
 #include "workbench/fmemo.h"
 
+#include <QCheckBox>
 #include <QClipboard>
+#include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QStackedWidget>
@@ -267,6 +270,121 @@ private slots:
         memo->KComboBoxTblNames2->addItem(QStringLiteral("T2,TABLE"));
         memo->findChild<QPushButton *>(QStringLiteral("ButtonTToClip"))->click();
         QCOMPARE(QApplication::clipboard()->text(), QStringLiteral("社員\t社員の一覧\r\nT2\tTABLE\r\n"));
+    }
+
+    // The builders read the table's columns and key: mixed-case names quoted where the database
+    // needs it, Japanese names by "漢字列名を\"で囲む", the row limit in the kind's form; what they
+    // write runs.
+    void buildersWriteStatementsThatRun()
+    {
+        QFETCH_GLOBAL(QString, backend);
+        const bool pg = backend == QLatin1String("postgres");
+        DMInput->ADOConnection1.execute(QStringLiteral("DROP TABLE IF EXISTS tmp"));
+        DMInput->ADOConnection1.execute(QStringLiteral(
+            "CREATE TABLE memo_t (\"Id\" int, \"MixedName\" varchar(10), 社員名 varchar(10), plain int, extra int,"
+            " PRIMARY KEY (\"Id\"))"));
+        DMInput->ADOConnection1.execute(QStringLiteral("INSERT INTO memo_t VALUES (1, 'a', '山田', 1, 1), (2, 'b', '鈴木', 2, 2)"));
+        memo->CheckBoxDoubleQuote->setChecked(true);
+        memo->CheckBoxExcelIns->setChecked(false);
+        memo->RowLimitOn = true;
+        memo->RowLimitText = QStringLiteral("件数20");
+        for (TKComboBox *selector : {memo->KComboBoxTblNames1, memo->KComboBoxTblNames2}) {
+            selector->clear();
+            selector->addItem(QStringLiteral("memo_t,TABLE"));
+            selector->SetItemIndex(0);
+        }
+        const QString mixed = pg ? QStringLiteral("\"MixedName\"") : QStringLiteral("MixedName");
+        const QString id = pg ? QStringLiteral("\"Id\"") : QStringLiteral("Id");
+        // The structure library reads keys on PostgreSQL (and Oracle), not on SQLite.
+        const QString order = pg ? QStringLiteral("\n ORDER BY ") + id : QString();
+        memo->BitBtnMkSel->click();
+        QCOMPARE(memo->RichEdit1->toPlainText(),
+                 QStringLiteral("SELECT %1,%2,\"社員名\",plain\n,extra\n FROM memo_t%3\nLIMIT 20").arg(id, mixed, order));
+        QCOMPARE(memo->ComboBoxItem1->count(), 5);
+        QCOMPARE(GComWrkT1Name, QStringLiteral("memo_t"));
+        QCOMPARE(run(memo->RichEdit1->toPlainText()), QStringList{QStringLiteral("SELECT文実行しました2件抽出されました")});
+        QCOMPARE(memo->DataSource1->index(1, 2).data().toString(), QStringLiteral("鈴木"));
+
+        memo->BitBtnMkIns->click();
+        QCOMPARE(memo->RichEdit1->toPlainText().remove(QLatin1Char('\n')),
+                 QStringLiteral("INSERT INTO memo_t ( %1,%2,\"社員名\",plain,extra ) SELECT %1,%2,\"社員名\",plain,extra FROM TMP")
+                     .arg(id, mixed));
+        DMInput->ADOConnection1.execute(QStringLiteral("CREATE TABLE tmp AS SELECT * FROM memo_t"));
+        DMInput->ADOConnection1.execute(QStringLiteral("UPDATE tmp SET \"Id\" = \"Id\" + 10"));
+        QCOMPARE(run(memo->RichEdit1->toPlainText()), QStringList{QStringLiteral("INSERT文実行しました2件挿入しました")});
+
+        // The B side: Enter in its table selector writes the SELECT into its memo over the grid.
+        memo->SpBtn2Grid->SetDown(true);
+        memo->SpBtn2Grid->click();
+        memo->SpBtn2Grid->click();
+        QVERIFY(gridShown());
+        memo->RowLimitOn = false;
+        QTest::keyClick(memo->KComboBoxTblNames2->lineEdit(), Qt::Key_Return);
+        QVERIFY(!gridShown());
+        QCOMPARE(memo->Memo1B->toPlainText(),
+                 QStringLiteral("SELECT %1,%2,\"社員名\",plain\n,extra\n FROM memo_t%3").arg(id, mixed, order));
+        DMInput->ADOConnection1.execute(QStringLiteral("DROP TABLE tmp"));
+    }
+
+    // Oracle through the scripted stand-in: the statements that read the structure and the key,
+    // ROWNUM for the row limit, and the spreadsheet formula with the columns' types.
+    void buildersOnOracle()
+    {
+        QFETCH_GLOBAL(QString, backend);
+        if (backend != QLatin1String("sqlite"))
+            QSKIP("once is enough");
+        auto script = std::make_shared<Script>();
+        registerScriptedBackend(QStringLiteral("oracle"), script);
+        const QString t = QStringLiteral("'EMP'");
+        const QString n;
+        script->answers.insert(QStringLiteral("SELECT * FROM \"EMP\"  WHERE ROWNUM < 1"),
+                               {{"EMPNO", "ENAME", "社員名", "HIRED"}, {}});
+        script->answers.insert(
+            QStringLiteral("SELECT COLUMN_NAME,DATA_TYPE,DATA_LENGTH,DATA_PRECISION,DATA_SCALE  FROM USER_TAB_COLUMNS WHERE "
+                           "TABLE_NAME = 'EMP' ORDER BY COLUMN_ID"),
+            {{"COLUMN_NAME", "DATA_TYPE", "DATA_LENGTH", "DATA_PRECISION", "DATA_SCALE"},
+             {{"EMPNO", "NUMBER", "22", "4", "0"}, {"ENAME", "VARCHAR2", "10", n, n}, {"社員名", "VARCHAR2", "20", n, n},
+              {"HIRED", "DATE", "7", n, n}}});
+        script->answers.insert(QStringLiteral("SELECT COMMENTS  FROM USER_TAB_COMMENTS WHERE TABLE_NAME = ") + t,
+                               {{"COMMENTS"}, {{"社員"}}});
+        script->answers.insert(QStringLiteral("SELECT COUNT(*) AS KENSU FROM USER_INDEXES WHERE TABLE_NAME = ") + t,
+                               {{"KENSU"}, {{"1"}}});
+        script->answers.insert(
+            QStringLiteral("SELECT A.INDEX_NAME,A.COLUMN_NAME,A.COLUMN_POSITION,A.DESCEND,B.CONSTRAINT_TYPE FROM USER_IND_COLUMNS A "
+                           "LEFT JOIN User_Constraints B ON A.INDEX_NAME = B.CONSTRAINT_NAME AND A.TABLE_NAME = B.TABLE_NAME  "
+                           "WHERE A.TABLE_NAME = 'EMP' ORDER BY A.INDEX_NAME,A.COLUMN_POSITION"),
+            {{"INDEX_NAME", "COLUMN_NAME", "COLUMN_POSITION", "DESCEND", "CONSTRAINT_TYPE"}, {{"EMP_PK", "EMPNO", "1", "ASC", "P"}}});
+        script->answers.insert(
+            QStringLiteral("SELECT CONSTRAINT_NAME , CONSTRAINT_TYPE , SEARCH_CONDITION,COLUMN_NAME,TABLE_NAME ,R_CONSTRAINT_NAME "
+                           "FROM USER_CONSTRAINTS JOIN USER_CONS_COLUMNS USING ( CONSTRAINT_NAME, TABLE_NAME ) WHERE TABLE_NAME = 'EMP' "
+                           "ORDER BY CONSTRAINT_TYPE,CONSTRAINT_NAME,COLUMN_NAME"),
+            {{"CONSTRAINT_NAME", "CONSTRAINT_TYPE", "SEARCH_CONDITION", "COLUMN_NAME", "TABLE_NAME", "R_CONSTRAINT_NAME"},
+             {{"EMP_PK", "P", n, "EMPNO", "EMP", n}}});
+        DMInput->ADOConnection1.close();
+        DMInput->ADOConnection1.setConnectionString(QStringLiteral("Provider=OraOLEDB.Oracle.1;User ID=tanaka;Data Source=salesdb"));
+        DMInput->ADOConnection1.open();
+
+        ReportRecorder boxes;
+        memo->CheckBoxDoubleQuote->setChecked(true);
+        memo->RowLimitOn = true;
+        memo->RowLimitText = QStringLiteral("abc");
+        memo->KComboBoxTblNames1->clear();
+        memo->KComboBoxTblNames1->addItem(QStringLiteral("EMP,社員マスタ"));
+        memo->KComboBoxTblNames1->SetItemIndex(0);
+        GComWrkT1Name.clear();
+        memo->BitBtnMkSel->click();
+        QCOMPARE(memo->RichEdit1->toPlainText(),
+                 QStringLiteral("SELECT EMPNO,ENAME,\"社員名\",HIRED\n FROM EMP\nWHERE ROWNUM < 100\n ORDER BY EMPNO"));
+
+        memo->CheckBoxExcelIns->setChecked(true);
+        memo->BitBtnMkIns->click();
+        memo->CheckBoxExcelIns->setChecked(false);
+        const QString formula = memo->RichEdit1->toPlainText().remove(QLatin1Char('\n'));
+        QVERIFY2(formula.startsWith(QStringLiteral("=\"INSERT INTO EMP ( EMPNO,ENAME,\"\"社員名\"\",HIRED ) VALUES ( \" & A1 & ")),
+                 qPrintable(formula));
+        QVERIFY2(formula.contains(QStringLiteral(" \"'\" & C1 & \"'\"")), qPrintable(formula));
+        QVERIFY2(formula.endsWith(QStringLiteral(" \" TO_DATE( '\" & D1 & \"', 'YYYY/MM/DD' )\" & \" );\"")), qPrintable(formula));
+        DMInput->ADOConnection1.close();
     }
 
     void cleanupTestCase()
