@@ -284,11 +284,6 @@ QWidget *TFormMemo::BuildButtonPanel()
     addCheck(CheckBoxExcelIns, QStringLiteral("CheckBoxExcelIns"), QStringLiteral("ExIns"), false);
     addCheck(CheckBoxUU, QStringLiteral("CheckBoxUU"), QStringLiteral("user_tab_columnsからSQL作成"), true);
     addCheck(CheckBoxDoubleQuote, QStringLiteral("CheckBoxDoubleQuote"), QStringLiteral("漢字列名を\"で囲む"), true);
-    const QString toolHint = QStringLiteral("この機能を利用するには := 以降の '(シングルクォーク)からの文字列をMemoにコピーしてください");
-    AddButton(row, QStringLiteral("SpeedButtonArrange"), QStringLiteral("整形"), &TFormMemo::SpeedButtonArrangeClick)
-        ->setToolTip(toolHint);
-    AddButton(row, QStringLiteral("SpeedButton23"), QStringLiteral("解析"), &TFormMemo::SpeedButton23Click)
-        ->setToolTip(toolHint);
     qobject_cast<QHBoxLayout *>(row->layout())->addStretch();
 
     // The table and column lists get a row of their own, as on the right-hand side, so that the
@@ -307,6 +302,11 @@ QWidget *TFormMemo::BuildButtonPanel()
     row->layout()->addWidget(ComboBoxItem1);
     BitBtnMkSel = AddPushButton(row, QStringLiteral("BitBtnMkSel"), QStringLiteral("SELECT文作成(&S)"));
     BitBtnMkIns = AddPushButton(row, QStringLiteral("BitBtnMkIns"), QStringLiteral("INS作成"));
+    const QString toolHint = QStringLiteral("この機能を利用するには := 以降の '(シングルクォーク)からの文字列をMemoにコピーしてください");
+    AddButton(row, QStringLiteral("SpeedButtonArrange"), QStringLiteral("整形"), &TFormMemo::SpeedButtonArrangeClick)
+        ->setToolTip(toolHint);
+    AddButton(row, QStringLiteral("SpeedButton23"), QStringLiteral("解析"), &TFormMemo::SpeedButton23Click)
+        ->setToolTip(toolHint);
     qobject_cast<QHBoxLayout *>(row->layout())->addStretch();
     row->layout()->addWidget(new QLabel(QStringLiteral("文字サイズ"), row));
     NumEditFontSize = new TNumEdit(row);

@@ -6,11 +6,9 @@
 #include "controls/kcombobox.h"
 #include "dbaccess/inputd.h"
 #include "workbench/fmemo.h"
-#include "workbench/memoarrange.h"
 #include "workbench/memotext.h"
 
 #include <QCheckBox>
-#include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
 

@@ -272,6 +272,29 @@ private slots:
         QCOMPARE(QApplication::clipboard()->text(), QStringLiteral("社員\t社員の一覧\r\nT2\tTABLE\r\n"));
     }
 
+    // "整形" and "解析" on the page, and F5 in the page running it.
+    void textToolsAndF5()
+    {
+        QFETCH_GLOBAL(QString, backend);
+        if (backend != QLatin1String("sqlite"))
+            QSKIP("once is enough");
+        memo->CheckBoxEdOp->setChecked(true);
+        memo->RichEdit1->setPlainText(QStringLiteral("select a, b from t where c = 'x, from y'"));
+        memo->findChild<QToolButton *>(QStringLiteral("SpeedButtonArrange"))->click();
+        memo->CheckBoxEdOp->setChecked(false);
+        QCOMPARE(memo->RichEdit1->toPlainText(), QStringLiteral("select a\n, b\n from t\n where c = 'x, from y'"));
+
+        memo->RichEdit1->setPlainText(QStringLiteral("//[DataSource]demo\n//[TableName]memo_t\nWrkSQL := 'select 1 as one';"));
+        memo->findChild<QToolButton *>(QStringLiteral("SpeedButton23"))->click();
+        QCOMPARE(memo->RichEdit1->toPlainText(), QStringLiteral("SELECT 1 AS ONE"));
+        QCOMPARE(memo->EditAlias->text(), QStringLiteral("DEMO"));
+        QCOMPARE(ComWrkTName, QStringLiteral("MEMO_T"));
+
+        memo->RichEdit1->setFocus();
+        QTest::keyClick(memo->RichEdit1, Qt::Key_F5);
+        QCOMPARE(memo->MemoRet->toPlainText(), QStringLiteral("SELECT文実行しました1件抽出されました"));
+    }
+
     // The builders read the table's columns and key: mixed-case names quoted where the database
     // needs it, Japanese names by "漢字列名を\"で囲む", the row limit in the kind's form; what they
     // write runs.
