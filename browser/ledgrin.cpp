@@ -1,7 +1,7 @@
 #include "browser/ledgrin.h"
 #include "browser/appicons.h"
-#include "browser/datagridmodel.h"
-#include "browser/dbgrid.h"
+#include "workbench/datagridmodel.h"
+#include "workbench/dbgrid.h"
 #include "common/zu_com09.h"
 #include "controls/editgrid.h"
 #include "controls/kcombobox.h"
@@ -30,22 +30,6 @@
 TFormMain *FormMain = nullptr;
 bool ComSwtColWidth = false;
 std::array<int, 1025> ComWrkColW{};
-
-namespace {
-
-bool isInputEvent(const QEvent *event)
-{
-    switch (event->type()) {
-    case QEvent::KeyPress: case QEvent::KeyRelease: case QEvent::MouseButtonPress:
-    case QEvent::MouseButtonRelease: case QEvent::MouseButtonDblClick: case QEvent::Wheel:
-    case QEvent::Shortcut: case QEvent::ShortcutOverride:
-        return true;
-    default:
-        return false;
-    }
-}
-
-} // namespace
 
 TFormMain::TFormMain(const QStringList &ArgArgs, QWidget *parent) : QMainWindow(parent)
 {
@@ -377,7 +361,7 @@ bool TFormMain::eventFilter(QObject *watched, QEvent *event)
     if (!widget || widget->window() != this)
         return QMainWindow::eventFilter(watched, event);
     const bool onAbort = ComAbortButton && (widget == ComAbortButton || ComAbortButton->isAncestorOf(widget));
-    if (ComBusy > 0 && isInputEvent(event) && !onAbort)
+    if (ComBusy > 0 && IsUserInputEvent(event) && !onAbort)
         return true;
     if (event->type() != QEvent::KeyPress && event->type() != QEvent::KeyRelease)
         return false;

@@ -1,7 +1,7 @@
 // The column settings grid under the data grid, the decimal buttons and the buttons that only open
 // other windows.
-#include "browser/datagridmodel.h"
-#include "browser/dbgrid.h"
+#include "workbench/datagridmodel.h"
+#include "workbench/dbgrid.h"
 #include "browser/dsipf.h"
 #include "browser/helpwindow.h"
 #include "browser/ledgrin.h"

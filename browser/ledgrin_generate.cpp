@@ -1,7 +1,7 @@
 // Statements, text and workbooks from the rows of the open table or query: INSERT and UPDATE
 // scripts, comma-separated text, the Oracle drop script, the clipboard copy and the workbook copy.
-#include "browser/datagridmodel.h"
-#include "browser/dbgrid.h"
+#include "workbench/datagridmodel.h"
+#include "workbench/dbgrid.h"
 #include "browser/ledgrin.h"
 #include "browser/rowrender.h"
 #include "browser/rowworkbook.h"

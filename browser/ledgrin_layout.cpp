@@ -1,8 +1,8 @@
 // The main window's controls: the top panel, the data grid over the column settings grid, menus.
 #include "browser/appicons.h"
-#include "browser/datagridmodel.h"
-#include "browser/dbgrid.h"
-#include "browser/dbnavigator.h"
+#include "workbench/datagridmodel.h"
+#include "workbench/dbgrid.h"
+#include "workbench/dbnavigator.h"
 #include "workbench/memofind.h"
 #include "browser/ledgrin.h"
 #include "common/zu_com09.h"

@@ -1,7 +1,7 @@
 // Opening a table or a query into the data grid, closing, counting, writing rows, searching,
 // running a statement and the recent-table buttons.
-#include "browser/datagridmodel.h"
-#include "browser/dbgrid.h"
+#include "workbench/datagridmodel.h"
+#include "workbench/dbgrid.h"
 #include "workbench/memofind.h"
 #include "browser/ledgrin.h"
 #include "browser/statementpage.h"
@@ -65,6 +65,8 @@ void TFormMain::ShowWorkbench(bool ArgCopySelectors)
             target->SetItemIndex(KComboBoxTblNames->currentIndex());
         }
     }
+    FormMemo->RowLimitOn = CheckBoxKensu->isChecked();
+    FormMemo->RowLimitText = EditKensu->text();
     ShowModalHidden(FormMemo);
 }
 

@@ -1,5 +1,6 @@
 #include "browser/statementpage.h"
 #include "controls/commatext.h"
+#include "workbench/memostatement.h"
 
 namespace {
 
@@ -13,7 +14,7 @@ bool isColumnWidthLine(const QString &line)
 TStatementPage BuildStatement(const QStringList &ArgLines, bool ArgSaveColSize)
 {
     TStatementPage page;
-    bool inBlock = false;
+    TPageLineFilter filter;
     for (const QString &line : ArgLines) {
         if (ArgSaveColSize && isColumnWidthLine(line)) {
             std::array<int, 1025> widths{};
@@ -22,17 +23,8 @@ TStatementPage BuildStatement(const QStringList &ArgLines, bool ArgSaveColSize)
                 widths[static_cast<size_t>(i)] = std::max(0, values[i].trimmed().toInt());
             page.ColWidths = widths;
         }
-        if (inBlock) {
-            if (line.startsWith(QLatin1Char('}')))
-                inBlock = false;
+        if (!filter.Keeps(line))
             continue;
-        }
-        if (line.startsWith(QLatin1String("//")))
-            continue;
-        if (line.startsWith(QLatin1Char('{'))) {
-            inBlock = true;
-            continue;
-        }
         // A "--" comment would swallow whatever followed on the same line.
         page.Sql += QLatin1Char(' ') + line + (line.contains(QLatin1String("--")) ? QStringLiteral("\n") : QString());
     }

@@ -1,6 +1,7 @@
 #include "common/zu_window.h"
 #include "common/zu_init.h"
 
+#include <QEvent>
 #include <QWidget>
 
 void Zu_CaptionAndPlace(QWidget *ArgForm, const QString &ArgTag)
@@ -9,4 +10,16 @@ void Zu_CaptionAndPlace(QWidget *ArgForm, const QString &ArgTag)
         return;
     ArgForm->move(GVemraComWrk_WorkArea.topLeft());
     ArgForm->setWindowTitle(ArgForm->windowTitle() + QLatin1Char(' ') + ArgTag);
+}
+
+bool IsUserInputEvent(const QEvent *ArgEvent)
+{
+    switch (ArgEvent->type()) {
+    case QEvent::KeyPress: case QEvent::KeyRelease: case QEvent::MouseButtonPress:
+    case QEvent::MouseButtonRelease: case QEvent::MouseButtonDblClick: case QEvent::Wheel:
+    case QEvent::Shortcut: case QEvent::ShortcutOverride:
+        return true;
+    default:
+        return false;
+    }
 }

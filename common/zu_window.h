@@ -1,6 +1,7 @@
 #pragma once
 #include <QString>
 
+class QEvent;
 class QWidget;
 
 // The version tag of the system and of the copy and compare windows.
@@ -10,3 +11,7 @@ inline const QString GVemraComCns_CopyVersion = QStringLiteral("V0.8B");
 // Unless the caption already ends with the tag: moves the window to the top-left corner of the
 // work area and appends a blank and the tag to its caption.
 void Zu_CaptionAndPlace(QWidget *ArgForm, const QString &ArgTag);
+
+// Keys, mouse buttons, the wheel and shortcuts: what a window that runs something long takes only
+// on its abort button.
+bool IsUserInputEvent(const QEvent *ArgEvent);

@@ -109,6 +109,18 @@ DbBackendFactory DbFindBackend(const QString &key);
 // Runs while a statement waits on the database, again and again, so that the caller's window keeps
 // painting and its abort button (which cancels the statement) working; none by default.
 void DbSetWaitHook(std::function<void()> hook);
+// A window that runs statements of its own while another window's hook is set puts its hook in
+// place for that run; the hook before comes back when the scope ends.
+class DbWaitHookScope {
+public:
+    explicit DbWaitHookScope(std::function<void()> hook);
+    ~DbWaitHookScope();
+    DbWaitHookScope(const DbWaitHookScope &) = delete;
+    DbWaitHookScope &operator=(const DbWaitHookScope &) = delete;
+
+private:
+    std::function<void()> m_previous;
+};
 // For the backends: one turn of the wait hook (none while one runs already).
 void DbWaiting();
 // True while the wait hook runs: the connection is in the middle of a statement and takes no other.

@@ -74,6 +74,16 @@ void DbSetWaitHook(std::function<void()> hook)
     waitHook() = std::move(hook);
 }
 
+DbWaitHookScope::DbWaitHookScope(std::function<void()> hook) : m_previous(std::move(waitHook()))
+{
+    waitHook() = std::move(hook);
+}
+
+DbWaitHookScope::~DbWaitHookScope()
+{
+    waitHook() = std::move(m_previous);
+}
+
 void DbWaiting()
 {
     if (!waitHook() || t_waiting)

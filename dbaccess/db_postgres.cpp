@@ -5,6 +5,7 @@
 // wait hook run, so a window stays alive and can cancel the statement.
 #include "dbaccess/db_backend.h"
 #include "dbaccess/db_error.h"
+#include "dbaccess/db_sqltext.h"
 #include "dbaccess/db_types.h"
 
 #include <QHash>
@@ -231,14 +232,6 @@ DbTypeFacts factsFor(Oid oid, int typmod)
     return DbTypeFromName(name, length, precision, scale);
 }
 
-// The first word of a statement, past blanks, comments and opening brackets.
-QString firstWord(const QString &sql)
-{
-    static const QRegularExpression lead(QStringLiteral("^(?:\\s+|--[^\\n]*\\n?|/\\*.*?\\*/|\\()*([A-Za-z]*)"),
-                                         QRegularExpression::DotMatchesEverythingOption);
-    return lead.match(sql).captured(1).toUpper();
-}
-
 class PgCursor : public DbCursor {
 public:
     // locator: the statement's last column is the row's ctid.
@@ -248,7 +241,7 @@ public:
           m_name("ledgrin_cur" + QByteArray::number(++m_session->cursorsMade))
     {
         static const QSet<QString> cursorable = {"SELECT", "WITH", "VALUES", "TABLE"};
-        if (cursorable.contains(firstWord(sql)) && declare(sql, params)) {
+        if (cursorable.contains(DbLeadingKeyword(sql)) && declare(sql, params)) {
             m_useCursor = true;
             ++m_session->openCursors;
             m_session->quiet();

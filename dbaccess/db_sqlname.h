@@ -8,6 +8,7 @@
 // How a database kind reads a bare name: PostgreSQL folds it to lower case, Oracle to upper case,
 // the others keep it and compare without regard to case.
 enum class DbNameCase { Lower, Upper, Any };
+DbNameCase DbNameCaseOf(DbKind ArgKind);
 
 // True for the words that the supported databases reserve (any case).
 bool DbIsReservedWord(const QString &ArgWord);

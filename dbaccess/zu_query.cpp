@@ -9,6 +9,7 @@
 #include <QWidget>
 
 std::int32_t GVemraComWrk_QueryExRet = 0;
+QString GVemraComWrk_QueryErrMsg;
 
 namespace {
 
@@ -74,8 +75,10 @@ bool Zu_QueryOpenADO(DbDataset &ArgQuery, const QString &ArgSql)
         putStatement(ArgQuery, ArgSql);
         ArgQuery.setPrepared(true);
         ArgQuery.open();
+        GVemraComWrk_QueryErrMsg.clear();
         return true;
     } catch (const DbError &error) {
+        GVemraComWrk_QueryErrMsg = error.message();
         ArgQuery.close();
         showInDebugMode(error.message() + QStringLiteral("\r\n") + ArgSql);
         return false;
@@ -92,8 +95,10 @@ bool Zu_QueryExecADO(DbDataset &ArgQuery, const QString &ArgSql)
         GVemraComWrk_QueryExRet = rowsAffected(ArgQuery.execSql());
         ArgQuery.close();
         ArgQuery.setPrepared(false);
+        GVemraComWrk_QueryErrMsg.clear();
         return true;
     } catch (const DbError &error) {
+        GVemraComWrk_QueryErrMsg = error.message();
         if (QWidget *window = QApplication::activeWindow())
             window->activateWindow();
         showInDebugMode(error.message());

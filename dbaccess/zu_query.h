@@ -9,6 +9,9 @@
 
 // Rows affected by the last statement run through Zu_QueryExecADO or Zu_QueryOpenADO2B.
 extern std::int32_t GVemraComWrk_QueryExRet;
+// The data-access layer's message for the last failure of Zu_QueryOpenADO or Zu_QueryExecADO, for a
+// window that reports it; emptied when either succeeds.
+extern QString GVemraComWrk_QueryErrMsg;
 
 // The kind tag of the database behind the query (its connection's kind, or its own string's):
 // 1 PostgreSQL, 2 SQL Server, 3 Access, 0 Oracle and every other kind.

@@ -2,6 +2,10 @@
 #include "common/zu_com09.h"
 #include "controls/kcombobox.h"
 #include "controls/numedit.h"
+#include "controls/spbtn2.h"
+#include "dbaccess/db_dataset.h"
+#include "workbench/datagridmodel.h"
+#include "workbench/dbgrid.h"
 #include "workbench/kihontouroku.h"
 #include "workbench/memofind.h"
 #include "workbench/memotext.h"
@@ -19,6 +23,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QSplitter>
+#include <QStackedWidget>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -64,7 +69,8 @@ void RememberPage(const QPlainTextEdit *ArgEditor, const TMemoPages &ArgPages)
 
 } // namespace
 
-TFormMemo::TFormMemo(QWidget *parent, const QWidget *ArgMainWindow) : QDialog(parent), FInstance(FormMemo, this)
+TFormMemo::TFormMemo(QWidget *parent, const QWidget *ArgMainWindow)
+    : QDialog(parent), ADOQuery1(std::make_unique<DbDataset>(DbDataset::Query)), FInstance(FormMemo, this)
 {
     setObjectName(QStringLiteral("FormMemo"));
     BuildControls();
@@ -77,6 +83,13 @@ TFormMemo::TFormMemo(QWidget *parent, const QWidget *ArgMainWindow) : QDialog(pa
         resize(ArgMainWindow->size());
         move(0, 0);
     }
+    ShowResultGrid(false);
+}
+
+TFormMemo::~TFormMemo()
+{
+    // The grid model lets go of the query before it is destroyed.
+    DataSource1->setDataset(nullptr);
 }
 
 void TFormMemo::BuildControls()
@@ -144,6 +157,11 @@ void TFormMemo::BuildControls()
                                                              ComboBoxItem1->lineEdit(), ComboBoxItem2->lineEdit()})
         watched->installEventFilter(this);
     connect(CheckBoxOver, &QCheckBox::toggled, RichEdit1, &QPlainTextEdit::setOverwriteMode);
+    for (QPushButton *builder : {BitBtnMkSel, BitBtnMkIns, BitBtnMakeSql2})
+        connect(builder, &QPushButton::clicked, this, [this, builder] { BitBtnMkSelClick(builder); });
+    connect(KComboBoxTblNames1, &QComboBox::activated, this, [this] { KComboBoxTblNames1Change(false); });
+    connect(KComboBoxTblNames2, &QComboBox::activated, this, [this] { KComboBoxTblNames1Change(true); });
+    KComboBoxTblNames2->lineEdit()->installEventFilter(this);
     for (TNumEdit *edit : {NumEditFontSize, NumEditFontSize2}) {
         // Leaving a font-size edit applies what was typed, Enter or not.
         edit->OnlyEnterOK = false;
@@ -164,6 +182,15 @@ QToolButton *TFormMemo::AddButton(QWidget *ArgParent, const QString &ArgName, co
     button->setFocusPolicy(Qt::NoFocus);
     if (ArgHandler)
         connect(button, &QToolButton::clicked, this, ArgHandler);
+    ArgParent->layout()->addWidget(button);
+    return button;
+}
+
+QPushButton *TFormMemo::AddPushButton(QWidget *ArgParent, const QString &ArgName, const QString &ArgCaption)
+{
+    auto *button = new QPushButton(ArgCaption, ArgParent);
+    button->setObjectName(ArgName);
+    button->setAutoDefault(false);
     ArgParent->layout()->addWidget(button);
     return button;
 }
@@ -195,11 +222,13 @@ QWidget *TFormMemo::BuildButtonPanel()
     AddButton(row, QStringLiteral("SpeedButtonClear"), QStringLiteral("CLEAR(F6)"), &TFormMemo::SpeedButtonClearClick);
     AddButton(row, QStringLiteral("SpeedButtonPaste"), QStringLiteral("貼付(&P)"), &TFormMemo::PasteClick);
     qobject_cast<QHBoxLayout *>(row->layout())->addStretch();
-    auto *select = new QPushButton(QStringLiteral("SELECT文実行(F4)"), row);
-    select->setObjectName(QStringLiteral("BitBtnSelect"));
-    select->setAutoDefault(false);
-    connect(select, &QPushButton::clicked, this, &TFormMemo::BitBtnSelectClick);
-    row->layout()->addWidget(select);
+    SpeedButtonAbort = AddButton(row, QStringLiteral("SpeedButtonAbort"), QStringLiteral("中　断"),
+                                 &TFormMemo::SpeedButtonAbortClick);
+    SpeedButtonAbort->hide();
+    connect(AddPushButton(row, QStringLiteral("BitBtnExec"), QStringLiteral("EXEC実行(F5)")), &QPushButton::clicked,
+            this, &TFormMemo::BitBtnExecClick);
+    connect(AddPushButton(row, QStringLiteral("BitBtnSelect"), QStringLiteral("SELECT文実行(F4)")),
+            &QPushButton::clicked, this, &TFormMemo::BitBtnSelectClick);
     AddButton(row, QStringLiteral("SpeedButton2"), QStringLiteral("CANCEL"), &TFormMemo::SpeedButton2Click);
 
     row = newRow();
@@ -271,6 +300,13 @@ QWidget *TFormMemo::BuildButtonPanel()
     ComboBoxItem1->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
     ComboBoxItem1->setMinimumWidth(180);
     row->layout()->addWidget(ComboBoxItem1);
+    BitBtnMkSel = AddPushButton(row, QStringLiteral("BitBtnMkSel"), QStringLiteral("SELECT文作成(&S)"));
+    BitBtnMkIns = AddPushButton(row, QStringLiteral("BitBtnMkIns"), QStringLiteral("INS作成"));
+    const QString toolHint = QStringLiteral("この機能を利用するには := 以降の '(シングルクォーク)からの文字列をMemoにコピーしてください");
+    AddButton(row, QStringLiteral("SpeedButtonArrange"), QStringLiteral("整形"), &TFormMemo::SpeedButtonArrangeClick)
+        ->setToolTip(toolHint);
+    AddButton(row, QStringLiteral("SpeedButton23"), QStringLiteral("解析"), &TFormMemo::SpeedButton23Click)
+        ->setToolTip(toolHint);
     qobject_cast<QHBoxLayout *>(row->layout())->addStretch();
     row->layout()->addWidget(new QLabel(QStringLiteral("文字サイズ"), row));
     NumEditFontSize = new TNumEdit(row);
@@ -298,6 +334,20 @@ QWidget *TFormMemo::BuildBSide()
     NumEditFontSize2 = new TNumEdit(controls);
     NumEditFontSize2->setObjectName(QStringLiteral("NumEditFontSize2"));
     row->addWidget(NumEditFontSize2);
+    SpBtn2Grid = new TSpBtn2(controls);
+    SpBtn2Grid->setObjectName(QStringLiteral("SpBtn2Grid"));
+    SpBtn2Grid->SetGroupIndex(0);
+    SpBtn2Grid->SetOnStr(QStringLiteral("Grid非表示"));
+    SpBtn2Grid->SetOffStr(QStringLiteral("Grid表示"));
+    SpBtn2Grid->setFocusPolicy(Qt::NoFocus);
+    connect(SpBtn2Grid, &TSpBtn2::clicked, this, &TFormMemo::SpBtn2GridClick);
+    row->addWidget(SpBtn2Grid);
+    auto *toClip = new QPushButton(QStringLiteral("Table To Clip"), controls);
+    toClip->setObjectName(QStringLiteral("ButtonTToClip"));
+    toClip->setToolTip(QStringLiteral("テーブル名称をクリップボードへコピーします。"));
+    toClip->setAutoDefault(false);
+    connect(toClip, &QPushButton::clicked, this, &TFormMemo::ButtonTToClipClick);
+    row->addWidget(toClip);
     row->addStretch();
     layout->addWidget(controls);
 
@@ -313,10 +363,21 @@ QWidget *TFormMemo::BuildBSide()
     ComboBoxItem2->setEditable(true);
     ComboBoxItem2->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
     listRow->addWidget(ComboBoxItem2, 1);
+    BitBtnMakeSql2 = AddPushButton(lists, QStringLiteral("BitBtnMakeSql2"), QStringLiteral("SELECT文作成(&S)"));
     layout->addWidget(lists);
 
-    Memo1B = NewEditor(side, QStringLiteral("Memo1B"));
-    layout->addWidget(Memo1B, 1);
+    // The result grid lies over the B side's memo while it is shown.
+    FBStack = new QStackedWidget(side);
+    Memo1B = NewEditor(FBStack, QStringLiteral("Memo1B"));
+    FBStack->addWidget(Memo1B);
+    DBGrid1 = new TDBGrid(FBStack);
+    DBGrid1->setObjectName(QStringLiteral("DBGrid1"));
+    FBStack->addWidget(DBGrid1);
+    DataSource1 = new TDataGridModel(this);
+    DataSource1->setObjectName(QStringLiteral("DataSource1"));
+    DBGrid1->setGridModel(DataSource1);
+    DataSource1->setDataset(ADOQuery1.get());
+    layout->addWidget(FBStack, 1);
     return side;
 }
 
@@ -356,6 +417,9 @@ void TFormMemo::FormShow()
 
 void TFormMemo::done(int r)
 {
+    // A run under way ends first; its statement can be cancelled with the abort button.
+    if (FRunning)
+        return;
     // The find and replace dialogs are windows of their own: they leave with the workbench.
     for (QDialog *dialog : {FindDialog1, FindDialog2, ReplaceDialog1})
         dialog->hide();
@@ -387,6 +451,7 @@ void TFormMemo::FormClose()
 void TFormMemo::BitBtnSelectClick()
 {
     GVemraComWrk_StrRet1 = QStringLiteral("OK");
+    ADOQuery1->close();
     close();
 }
 

@@ -6,7 +6,9 @@
 #include <QDialog>
 #include <QString>
 #include <array>
+#include <memory>
 
+class DbDataset;
 class QCheckBox;
 class QDateTime;
 class QComboBox;
@@ -15,13 +17,23 @@ class QLineEdit;
 class QPlainTextEdit;
 class QPushButton;
 class QSplitter;
+class QStackedWidget;
 class QToolButton;
 class TFindDialog;
+class TDataGridModel;
+class TDBGrid;
 class TKComboBox;
 class TNumEdit;
+class TSpBtn2;
 
 // The shared table name: set by the main window before showing the workbench; "表名" inserts it.
 extern QString ComWrkTName;
+// The column caches of the two sides: the table whose columns the side's column list holds, and that
+// table's key columns as the builders write them, joined by ",".
+extern QString GComWrkT1Name;
+extern QString GComWrkT1IndexName;
+extern QString GComWrkT2Name;
+extern QString GComWrkT2IndexName;
 
 using TMemoPages = std::array<QPlainTextEdit *, 11>;
 
@@ -30,11 +42,31 @@ class TFormMemo : public QDialog {
 public:
     // Narrower than `ArgMainWindow`, the workbench takes its size.
     explicit TFormMemo(QWidget *parent = nullptr, const QWidget *ArgMainWindow = nullptr);
+    ~TFormMemo() override;
 
     // Loads the pages from the page files and the font sizes from the workbench settings file.
     void LoadMemo();
     // "SELECT文実行(F4)": hands the statement page back to the main window ("OK") and closes.
     void BitBtnSelectClick();
+    // "EXEC実行(F5)": runs the statements of the page on the main connection, one after the other,
+    // each reported in the result memo; the rows of a query go to the result grid.
+    void BitBtnExecClick();
+    // The abort button: cancels the statement running on the server; the run stops there.
+    void SpeedButtonAbortClick();
+    // The grid button: down shows the result grid over the B side, up hides it.
+    void SpBtn2GridClick();
+    // "Table To Clip": the B side's table entries, name TAB second text, on the clipboard.
+    void ButtonTToClipClick();
+    // "整形" and "解析" on the statement page.
+    void SpeedButtonArrangeClick();
+    void SpeedButton23Click();
+    // "SELECT文作成(&S)" of either side and "INS作成": a statement of all columns of the side's table.
+    void BitBtnMkSelClick(QPushButton *Sender);
+    // Fills ArgComboBox with the columns of table ArgFID and ArgTypes with their types; returns the
+    // key columns as the builders write them, joined by ","; empty for an empty name.
+    QString GetColumn(const QString &ArgFID, QComboBox *ArgComboBox, QStringList *ArgTypes);
+    // A table chosen on a side: its columns and keys are read unless the side's cache holds them.
+    void KComboBoxTblNames1Change(bool ArgSideB);
 
     // The statement page (page file 11) and the stored pages 0 to 10 (RichEdit10 to RichEdit20, files 0 to 10).
     QPlainTextEdit *RichEdit1 = nullptr;
@@ -43,6 +75,16 @@ public:
     QPlainTextEdit *Memo1B = nullptr;
     TMemoPages StoredPagesB{};
     QPlainTextEdit *MemoRet = nullptr;
+
+    // The workbench's own query on the main connection and the result grid showing its rows.
+    std::unique_ptr<DbDataset> ADOQuery1;
+    TDataGridModel *DataSource1 = nullptr;
+    TDBGrid *DBGrid1 = nullptr;
+    TSpBtn2 *SpBtn2Grid = nullptr;
+    QToolButton *SpeedButtonAbort = nullptr;
+    QPushButton *BitBtnMkSel = nullptr;
+    QPushButton *BitBtnMkIns = nullptr;
+    QPushButton *BitBtnMakeSql2 = nullptr;
 
     // Table selectors and column lists of the two sides; the main window fills them.
     TKComboBox *KComboBoxTblNames1 = nullptr;
@@ -61,6 +103,11 @@ public:
     TNumEdit *NumEditFontSize = nullptr;
     TNumEdit *NumEditFontSize2 = nullptr;
 
+    // The main window's row limit ("表示件数限定" and the text of its count), given each time it shows
+    // the workbench; the SELECT builder writes it.
+    bool RowLimitOn = false;
+    QString RowLimitText;
+
     // The file name the save dialog proposes; "*.sql" until a file is read or written.
     QString SaveDialogFileName = QStringLiteral("*.sql");
 
@@ -78,6 +125,24 @@ private:
                            void (TFormMemo::*ArgHandler)());
     void FormShow();
     void FormClose();
+
+    // One side of the builders: its selector, column list, cache and the columns' types.
+    struct TBuilderSide {
+        TKComboBox *Selector;
+        QComboBox *Columns;
+        QString &TableName;
+        QString &IndexName;
+        QStringList &Types;
+        QString &Connection;
+    };
+    TBuilderSide BuilderSide(bool ArgSideB);
+    QPushButton *AddPushButton(QWidget *ArgParent, const QString &ArgName, const QString &ArgCaption);
+
+    // Running statements.
+    bool RunStatement(const QString &ArgSql, int ArgNo);
+    void ReportFailure(const QString &ArgFixedText, int ArgNo);
+    void StatementWaiting();
+    void ShowResultGrid(bool ArgShow);
 
     // Pages.
     void SpeedButtonSaveClick();
@@ -123,6 +188,15 @@ private:
     int FSelPos = 0;
     int FSelPosB = 0;
     bool FShownOnce = false;
+    QStackedWidget *FBStack = nullptr;
+    // The types of the columns in the column lists, and the connection they were read on.
+    QStringList FT1Types;
+    QStringList FT2Types;
+    QString FT1Connection;
+    QString FT2Connection;
+    // A run of "EXEC実行(F5)" is under way: the window takes input only on the abort button.
+    bool FRunning = false;
+    int FAbortCount = 0;
     TSingleInstance<TFormMemo> FInstance;
 };
 

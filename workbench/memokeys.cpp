@@ -1,3 +1,5 @@
+#include "common/zu_window.h"
+#include "controls/kcombobox.h"
 #include "controls/numedit.h"
 #include "workbench/fmemo.h"
 
@@ -6,15 +8,26 @@
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QToolButton>
 
 bool TFormMemo::eventFilter(QObject *watched, QEvent *event)
 {
+    // While a run is under way the filter sits on the application: only the abort button takes input.
+    if (FRunning && IsUserInputEvent(event)) {
+        const auto *widget = qobject_cast<QWidget *>(watched);
+        if (widget && widget->window() == this && widget != static_cast<QWidget *>(SpeedButtonAbort))
+            return true;
+    }
     if (event->type() == QEvent::KeyPress) {
         const auto *key = static_cast<QKeyEvent *>(event);
         if (watched == RichEdit1 || watched == Memo1B)
             return RichEdit1KeyDown(static_cast<QPlainTextEdit *>(watched), key);
-        if ((watched == NumEditFontSize || watched == NumEditFontSize2)
-            && (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter)) {
+        const bool enter = key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter;
+        if (enter && watched == KComboBoxTblNames2->lineEdit()) {
+            BitBtnMkSelClick(BitBtnMakeSql2);
+            return true;
+        }
+        if ((watched == NumEditFontSize || watched == NumEditFontSize2) && enter) {
             const bool first = watched == NumEditFontSize;
             QPlainTextEdit *editor = first ? RichEdit1 : Memo1B;
             NumEditFontSizeExit(first ? NumEditFontSize : NumEditFontSize2, editor);
@@ -57,6 +70,7 @@ bool TFormMemo::RichEdit1KeyDown(QPlainTextEdit *ArgEditor, const QKeyEvent *Arg
     if (mods == Qt::NoModifier) {
         switch (key) {
         case Qt::Key_F4: BitBtnSelectClick(); return true;
+        case Qt::Key_F5: BitBtnExecClick(); return true;
         case Qt::Key_F6: SpeedButtonClearClick(); return true;
         default: return false;
         }

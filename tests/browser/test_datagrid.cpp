@@ -1,9 +1,9 @@
 // The data grid's model, grid and navigator on a real SQLite file and the real PostgreSQL server:
 // rows shown chunk by chunk, editing and posting as a grid does it, failed posts, inserting,
 // deleting, read-only and nulls. Every test runs once per database.
-#include "browser/datagridmodel.h"
-#include "browser/dbgrid.h"
-#include "browser/dbnavigator.h"
+#include "workbench/datagridmodel.h"
+#include "workbench/dbgrid.h"
+#include "workbench/dbnavigator.h"
 #include "tests/dbaccess/dbtest_support.h"
 
 #include "common/zu_init.h"

@@ -3,9 +3,9 @@
 // the window staying in view when a statement fails. On SQLite files made from the demo database.
 #include "../dbaccess/dbtest_support.h"
 #include "windowtest_support.h"
-#include "browser/datagridmodel.h"
-#include "browser/dbgrid.h"
-#include "browser/dbnavigator.h"
+#include "workbench/datagridmodel.h"
+#include "workbench/dbgrid.h"
+#include "workbench/dbnavigator.h"
 #include "browser/dsipf.h"
 #include "browser/ledgrin.h"
 #include "common/zu_com09.h"

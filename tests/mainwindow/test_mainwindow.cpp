@@ -2,9 +2,9 @@
 // write a row, delete, search, the recent-table buttons, on a SQLite file and on PostgreSQL.
 #include "../dbaccess/dbtest_support.h"
 #include "windowtest_support.h"
-#include "browser/datagridmodel.h"
-#include "browser/dbgrid.h"
-#include "browser/dbnavigator.h"
+#include "workbench/datagridmodel.h"
+#include "workbench/dbgrid.h"
+#include "workbench/dbnavigator.h"
 #include "browser/ledgrin.h"
 #include "common/zu_com09.h"
 #include "controls/editgrid.h"

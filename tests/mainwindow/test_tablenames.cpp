@@ -4,7 +4,7 @@
 // with their schema, and "SQL実行(&E)" still runs the several statements of the user's page.
 #include "../dbaccess/dbtest_support.h"
 #include "windowtest_support.h"
-#include "browser/datagridmodel.h"
+#include "workbench/datagridmodel.h"
 #include "browser/ledgrin.h"
 #include "common/zu_com09.h"
 #include "controls/kcombobox.h"

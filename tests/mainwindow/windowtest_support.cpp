@@ -1,5 +1,5 @@
 #include "windowtest_support.h"
-#include "browser/datagridmodel.h"
+#include "workbench/datagridmodel.h"
 #include "common/zu_com09.h"
 #include "common/zu_statusbar.h"
 #include "controls/kcombobox.h"

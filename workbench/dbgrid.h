@@ -1,5 +1,5 @@
 #pragma once
-// The main window's data grid: titles, a row indicator, resizable columns, grid lines, Tab between
+// The data grid of the main window and of the workbench: titles, a row indicator, resizable columns, grid lines, Tab between
 // cells, typing into a cell putting its row in edit state, several rows selectable (by the row indicator, with Ctrl or Shift), Ctrl+Delete deleting the
 // current row after a confirmation, Esc cancelling the row's changes, Ctrl+0 (and the context menu)
 // setting the current cell to null, and a new row that nothing was typed into dropped when the grid

@@ -1,6 +1,6 @@
-#include "browser/dbnavigator.h"
+#include "workbench/dbnavigator.h"
 
-#include "browser/datagridmodel.h"
+#include "workbench/datagridmodel.h"
 
 #include <QHBoxLayout>
 #include <QMessageBox>

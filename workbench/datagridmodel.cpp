@@ -1,4 +1,4 @@
-#include "browser/datagridmodel.h"
+#include "workbench/datagridmodel.h"
 #include "common/zu_init.h"
 
 #include <QAbstractItemDelegate>

@@ -1,7 +1,7 @@
-#include "browser/dbgrid.h"
+#include "workbench/dbgrid.h"
 
-#include "browser/datagridmodel.h"
-#include "browser/dbnavigator.h"
+#include "workbench/datagridmodel.h"
+#include "workbench/dbnavigator.h"
 
 #include <QAction>
 #include <QApplication>

@@ -1,8 +1,8 @@
 #pragma once
-// The main window's data grid model over a DbDataset: rows as far as they are fetched, more fetched as
-// the view scrolls, editing of a table's rows as a data grid does it (a row in edit or insert state is
-// posted when the user moves to another row), and the dataset's current row kept in step with the
-// view's current index.
+// The data grid model over a DbDataset, for the main window's grid and the workbench's result grid:
+// rows as far as they are fetched, more fetched as the view scrolls, editing of a table's rows as a
+// data grid does it (a row in edit or insert state is posted when the user moves to another row), and
+// the dataset's current row kept in step with the view's current index.
 #include "dbaccess/db_dataset.h"
 
 #include <QAbstractTableModel>

@@ -1,0 +1,22 @@
+#pragma once
+// Reading typed SQL text: which characters are code and which are inside quotes or comments, the
+// leading keyword of a statement, and where one statement of a text ends and the next begins.
+#include <QString>
+#include <QStringList>
+
+struct DbSqlCode {
+    // The text with every quoted literal or name ('...', "...", $tag$...$tag$, quotes included)
+    // masked as '#' and every comment (-- to the line's end, /* */) as blanks; as long as the text.
+    QString Code;
+    // The text ends inside a single-quoted literal: its quotes do not pair up.
+    bool OpenQuote = false;
+};
+
+DbSqlCode DbScanSql(const QString &ArgSql);
+// The first word of a statement after blanks, comments and opening parentheses, upper-cased.
+QString DbLeadingKeyword(const QString &ArgSql);
+// The words of the code (letters, digits, "_"), upper-cased, in order.
+QStringList DbCodeWords(const QString &ArgCode);
+// The statements of a text, cut at each ";" in the code, trimmed; empty ones are left out. The
+// body of a CREATE (a trigger's or routine's BEGIN ... END) is not cut.
+QStringList DbSplitStatements(const QString &ArgSql);
