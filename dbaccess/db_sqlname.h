@@ -17,5 +17,3 @@ bool DbIsReservedWord(const QString &ArgWord);
 // word in the case the kind keeps and not reserved; otherwise in double quotes, inner ones doubled.
 QString DbSqlName(const QString &ArgName, DbNameCase ArgCase);
 
-// How the database kind reads a bare name.
-DbNameCase DbNameCaseOf(DbKind ArgKind);

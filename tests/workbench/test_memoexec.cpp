@@ -240,13 +240,13 @@ private slots:
             QTest::keyClick(memo->RichEdit1, Qt::Key_F4);
         });
         user.start(20);
-        main->ButtonOpenClick(main->ButtonSEdit);
+        clickOn(QStringLiteral("ButtonSEdit"));
         QVERIFY(!memo->isVisible());
         QVERIFY(!memo->ADOQuery1->active());
         QCOMPARE(GVemraComWrk_StrRet1, QStringLiteral("OK"));
-        QVERIFY(main->ADOQuery1->active());
-        QCOMPARE(main->ADOQuery1->recordCount(), qint64(2));
-        main->DBClose();
+        QVERIFY(queryShown());
+        QCOMPARE(shownDataset()->recordCount(), qint64(2));
+        clickOn(QStringLiteral("ButtonClose"));
         main->hide();
         memo->show();
         QVERIFY(QTest::qWaitForWindowExposed(memo.get()));
