@@ -53,6 +53,15 @@ bool isPlainWord(const QString &name)
 
 } // namespace
 
+DbNameCase DbNameCaseOf(DbKind ArgKind)
+{
+    if (ArgKind == DbKind::Postgre)
+        return DbNameCase::Lower;
+    if (ArgKind == DbKind::Oracle)
+        return DbNameCase::Upper;
+    return DbNameCase::Any;
+}
+
 bool DbIsReservedWord(const QString &ArgWord)
 {
     return reservedWords().contains(ArgWord.toUpper());
