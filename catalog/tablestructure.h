@@ -9,6 +9,7 @@
 #include <array>
 
 class DbConnection;
+class DbField;
 
 // The columns of the structure grid, in order.
 enum TStructureColumn {
@@ -51,6 +52,8 @@ struct TTableIndexes {
 
 // The text of a kind as a structure reading names it.
 QString StructureKindText(DbKind ArgKind);
+// Type name, digits and decimals of a field of a result, from what the data-access layer reports.
+void GetFLength(const DbField &ArgField, QString &ArgType, int &ArgKeta, int &ArgDecimal);
 // Reads the columns and comments of table ArgTableID. ArgComments false ("コメント取出" off) keeps to
 // what the result's fields tell; ArgOp 1 leaves out the column comments where each costs a statement.
 TTableStructure ReadTableStructure(DbConnection &ArgConnect, const QString &ArgTableID, int ArgOp = 0,

@@ -68,11 +68,6 @@ bool isDateType(TFieldType type)
     return type == ftDate || type == ftDateTime || type == ftTimeStamp || type == ftOraTimeStamp;
 }
 
-bool isNumberType(TFieldType type)
-{
-    return DbIsIntegerType(type) || type == ftFloat || type == ftBCD || type == ftFMTBcd || type == ftCurrency;
-}
-
 bool matches(const QRegularExpression &pattern, QByteArrayView text)
 {
     return pattern.match(QString::fromUtf8(text)).hasMatch();
@@ -139,6 +134,11 @@ bool DbIsIntegerType(TFieldType type)
     return type == ftSmallint || type == ftInteger || type == ftLargeint || type == ftWord || type == ftAutoInc;
 }
 
+bool DbIsNumberType(TFieldType type)
+{
+    return DbIsIntegerType(type) || type == ftFloat || type == ftBCD || type == ftFMTBcd || type == ftCurrency;
+}
+
 bool DbIsBinaryType(TFieldType type)
 {
     return type == ftBlob || type == ftBytes || type == ftVarBytes || type == ftGraphic || type == ftOraBlob
@@ -191,7 +191,7 @@ QByteArray DbStorageText(TFieldType type, const QString &text)
         const QTime value = QTime::fromString(text.trimmed(), FormatSettings.LongTimeFormat);
         if (value.isValid())
             return value.toString(QStringLiteral("HH:mm:ss")).toUtf8();
-    } else if (isNumberType(type)) {
+    } else if (DbIsNumberType(type)) {
         return text.trimmed().toUtf8();
     } else if (type == ftBoolean) {
         const QString t = text.trimmed().toUpper();

@@ -19,6 +19,8 @@ struct DbTypeFacts {
 DbTypeFacts DbTypeFromName(const QString &typeName, int length, int precision, int scale);
 
 bool DbIsIntegerType(TFieldType type);
+// Integers and every other number type: the fields shown right-aligned.
+bool DbIsNumberType(TFieldType type);
 // Binary types are kept and bound as raw bytes and never used to find a row.
 bool DbIsBinaryType(TFieldType type);
 
