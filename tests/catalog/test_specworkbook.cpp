@@ -1,6 +1,7 @@
 // The table specification workbook read back with openpyxl: sheet names, links, row counts from real
 // SQLite and PostgreSQL tables, structure rows, borders, texts beginning with "=", both modes, abort.
 #include "catalog/specworkbook.h"
+#include "common/zu_workenv.h"
 #include "dbaccess/db_connection.h"
 #include "tests/dbaccess/dbtest_support.h"
 #include "tests/spreadsheet/xlsxreader.h"
@@ -56,6 +57,7 @@ private slots:
     void abortKeepsContents();
     void postgresRowCounts();
     void failedSave();
+    void defaultFileInWorkFolder();
 
 private:
     // Writes the workbook of the SQLite file's list and reads it back.
@@ -367,6 +369,20 @@ void TestSpecWorkbook::failedSave()
     QVERIFY(write(job, m_dir.filePath("no/such/folder/spec.xlsx"), &result).isEmpty());
     QVERIFY(result.SaveError.startsWith("*E:"));
     QVERIFY(!QFile::exists(result.File));
+}
+
+// Without a chosen file the workbook goes into the work folder under the program's name.
+void TestSpecWorkbook::defaultFileInWorkFolder()
+{
+    GComWrkPATH = m_dir.filePath("work");
+    QVERIFY(QDir().mkpath(GComWrkPATH));
+    TSpecWorkbookJob job;
+    job.Tables = m_tables;
+    job.Reader = [](const TTableListEntry &) { return TSpecTableInfo{}; };
+    const TSpecWorkbookResult result = WriteSpecWorkbook(job);
+    QVERIFY2(result.SaveError.isEmpty(), qPrintable(result.SaveError));
+    QCOMPARE(result.File, m_dir.filePath("work/test_specworkbook.xlsx"));
+    QVERIFY(QFile::exists(result.File));
 }
 
 QTEST_MAIN(TestSpecWorkbook)
