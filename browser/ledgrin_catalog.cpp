@@ -38,40 +38,18 @@ bool TFormMain::GetTableNames(TKComboBox *ArgConnectCombo, TKComboBox *ArgTables
     ArgTablesCombo->clear();
     const QString text = selectorText(ArgConnectCombo);
     auto has = [&](const char *word) { return text.contains(QLatin1String(word), Qt::CaseInsensitive); };
-    const TTableListStatement listing = TableListStatement(ArgADOConnection->kind());
-
-    if (!listing.Sql.isEmpty()) {
-        DbDataset query(DbDataset::Query);
-        query.setConnection(ArgADOConnection);
-        if (!Zu_QueryOpenADO(query, listing.Sql)) {
+    const bool excel = has("Source=Excel");
+    const TTableList list = ReadTableList(*ArgADOConnection, excel);
+    if (!list.Read) {
+        if (list.Error.isEmpty())
             QMessageBox::information(this, QString(), QStringLiteral("表名抽出で原因不明のエラー発生"));
-            return false;
-        }
-        const DbField *schemaField = query.findField(QStringLiteral("TABLE_SCHEMA"));
-        for (query.first(); !query.eof(); query.next()) {
-            const QString name = query.fieldByName(QStringLiteral("TABLE_NAME")).asString();
-            if (name.contains(QLatin1Char('$')))
-                continue;
-            const QString schema = schemaField ? schemaField->asString() : QString();
-            const QString listed = schema.isEmpty() ? name : schema + QLatin1Char('.') + name;
-            ArgTablesCombo->addItem(tableEntry(listed, query.fieldByName(listing.SecondField).asString()));
-            if (!schema.isEmpty())
-                ArgTablesCombo->setItemData(ArgTablesCombo->count() - 1, schema, CnsTableSchemaRole);
-        }
-        query.close();
-        ArgTablesCombo->SetItemIndex(ArgTablesCombo->count() > 0 ? 0 : -1);
-        return true;
-    }
-
-    QStringList names;
-    try {
-        names = ArgADOConnection->getTableNames(has("Source=Excel"));
-    } catch (const DbError &e) {
-        QMessageBox::critical(this, QString(), e.message());
+        else
+            QMessageBox::critical(this, QString(), list.Error);
         return false;
     }
-    if (has("Source=Excel")) {
-        for (QString name : std::as_const(names)) {
+    if (excel && TableListStatement(ArgADOConnection->kind()).Sql.isEmpty()) {
+        for (const TTableListEntry &table : list.Tables) {
+            QString name = table.Name;
             if (name.startsWith(QLatin1Char('\'')))
                 name.remove(0, 1);
             if (name.endsWith(QLatin1Char('\'')))
@@ -85,8 +63,11 @@ bool TFormMain::GetTableNames(TKComboBox *ArgConnectCombo, TKComboBox *ArgTables
             Zu_AddCombo(ArgTablesCombo, CommaTextField(name));
         }
     } else {
-        for (const QString &name : std::as_const(names))
-            ArgTablesCombo->addItem(CommaTextField(name));
+        for (const TTableListEntry &table : list.Tables) {
+            ArgTablesCombo->addItem(tableEntry(table.Name, table.Comment));
+            if (!table.Schema.isEmpty())
+                ArgTablesCombo->setItemData(ArgTablesCombo->count() - 1, table.Schema, CnsTableSchemaRole);
+        }
     }
     ArgTablesCombo->SetItemIndex(ArgTablesCombo->count() > 0 ? 0 : -1);
     return true;

@@ -1,4 +1,6 @@
 #include "catalog/tablelist.h"
+#include "dbaccess/db_connection.h"
+#include "dbaccess/zu_query.h"
 
 namespace {
 
@@ -31,4 +33,40 @@ TTableListStatement TableListStatement(DbKind ArgKind)
     default:
         return {QString(), QStringLiteral("COMMENTS")};
     }
+}
+
+TTableList ReadTableList(DbConnection &ArgConnect, bool ArgSystemTables)
+{
+    TTableList list;
+    const TTableListStatement listing = TableListStatement(ArgConnect.kind());
+    if (listing.Sql.isEmpty()) {
+        try {
+            for (const QString &name : ArgConnect.getTableNames(ArgSystemTables))
+                list.Tables.append({name, QString(), QString()});
+            list.Read = true;
+        } catch (const DbError &e) {
+            list.Error = e.message();
+        }
+        return list;
+    }
+    DbDataset query(DbDataset::Query);
+    query.setConnection(&ArgConnect);
+    if (!Zu_QueryOpenADO(query, listing.Sql))
+        return list;
+    try {
+        const DbField *schemaField = query.findField(QStringLiteral("TABLE_SCHEMA"));
+        for (query.first(); !query.eof(); query.next()) {
+            const QString name = query.fieldByName(QStringLiteral("TABLE_NAME")).asString();
+            if (name.contains(QLatin1Char('$')))
+                continue;
+            const QString schema = schemaField ? schemaField->asString() : QString();
+            list.Tables.append({schema.isEmpty() ? name : schema + QLatin1Char('.') + name,
+                                query.fieldByName(listing.SecondField).asString(), schema});
+        }
+        list.Read = true;
+    } catch (const DbError &e) {
+        list.Tables.clear();
+        list.Error = e.message();
+    }
+    return list;
 }

@@ -45,6 +45,12 @@ QString WorkFolderFor(const QString &ArgProgDir)
     return QDir::cleanPath(data + QStringLiteral("/ledgrin"));
 }
 
+QString ChosenWorkFolder()
+{
+    const QString chosen = qEnvironmentVariable("LEDGRIN_WORK");
+    return chosen.isEmpty() ? WorkFolderFor(QCoreApplication::applicationDirPath()) : QDir::cleanPath(chosen);
+}
+
 QString UserIDOf(const QString &ArgConnect)
 {
     const QString upper = Zu_Upper(ArgConnect);

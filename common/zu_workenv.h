@@ -23,6 +23,9 @@ QString MemoIniFile();
 QString MemoPageFile(int ArgNo);
 // The work folder for a program in `ArgProgDir`: that folder when writable, else the per-user data folder.
 QString WorkFolderFor(const QString &ArgProgDir);
+// The work folder of this program: the folder that LEDGRIN_WORK names (the tests keep their files out
+// of the build tree with it), else WorkFolderFor the program's folder.
+QString ChosenWorkFolder();
 // The user text of a connection string: "USER ID" upper-cased, blanks removed, path separators and
 // bracket characters replaced so it is safe in file and section names.
 QString UserIDOf(const QString &ArgConnect);

@@ -133,6 +133,12 @@ bool Zue_MakeSheet(const QString &ArgSheet)
     return true;
 }
 
+QString Zue_SheetName()
+{
+    ZueWorkBook *book = openBook();
+    return book ? book->current().name : QString();
+}
+
 bool Zue_SetCellsValue(int ArgRow, int ArgCol, const QVariant &ArgValue)
 {
     ZueWorkBook *book = openBook();

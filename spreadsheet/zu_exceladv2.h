@@ -48,6 +48,9 @@ bool Zue_ChangeSheet(const QString &ArgSheet);
 bool Zue_SetSheetName(const QString &ArgSheet);
 // Adds a sheet at the end, selects it and names it. False when no book is open.
 bool Zue_MakeSheet(const QString &ArgSheet);
+// The name the file carries for the current sheet (the valid, unique form of the name asked for);
+// empty when no book is open.
+QString Zue_SheetName();
 
 // Writes a value into a cell of the current sheet, keeping its type: texts stay texts (also those
 // beginning with "="), integers and floating-point numbers become numbers, dates and times date

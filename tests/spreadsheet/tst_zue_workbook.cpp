@@ -300,6 +300,7 @@ void TestZueWorkbook::sheetSelection()
     QVERIFY(Zue_ChangeSheet("first"));
     QVERIFY(Zue_ChangeSheet("x_y"));
     QCOMPARE(Zue_WorkBook->current().name, "x_y (2)");
+    QCOMPARE(Zue_SheetName(), "x_y (2)");
     QVERIFY(Zue_ChangeSheet("x/y"));
     QCOMPARE(Zue_WorkBook->current().name, "x_y");
     QVERIFY(!Zue_SetCellsValue(-1, 0, 1));

@@ -7,8 +7,9 @@
 static QJsonObject runReader(const QStringList &ArgArgs)
 {
     QProcess reader;
+    // The spreadsheet tests' reader script, which other test folders use too.
     reader.start(QStringLiteral("/usr/bin/python3"),
-                 QStringList{QStringLiteral(LEDGRIN_TEST_DIR "/readxlsx.py")} + ArgArgs);
+                 QStringList{QStringLiteral(LEDGRIN_SOURCE_DIR "/tests/spreadsheet/readxlsx.py")} + ArgArgs);
     if (!reader.waitForFinished(120000) || reader.exitCode() != 0) {
         qWarning() << "reader failed:" << reader.readAllStandardError();
         return {};

@@ -1,0 +1,13 @@
+#pragma once
+// The table specification workbook from the command line, without any window:
+//   ledgrin -S:OUT.xlsx -C:"CONNECTION STRING"
+// writes the contents sheet and a sheet per table of the connection; progress goes to standard error.
+#include <QStringList>
+
+// Exit codes of the command.
+enum TSpecExit { CnsSpecOk = 0, CnsSpecUsage = 1, CnsSpecNoConnect = 2, CnsSpecNoWrite = 3 };
+
+// True when the arguments (the program first) hold "-S:".
+bool SpecCommandAsked(const QStringList &ArgArgs);
+// Runs the command; the result is the process's exit code.
+int SpecCommandRun(const QStringList &ArgArgs);
