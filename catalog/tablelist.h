@@ -2,6 +2,7 @@
 // The statements that list a database's tables, by database kind.
 #include "dbaccess/db_kind.h"
 
+#include <QList>
 #include <QString>
 
 // The statement that lists the tables of a database kind, and the field that holds each table's
@@ -13,3 +14,27 @@ struct TTableListStatement {
 };
 
 TTableListStatement TableListStatement(DbKind ArgKind);
+
+class DbConnection;
+
+// One table of a database's list, as the table selector shows it.
+struct TTableListEntry {
+    // The name; a table that the search path does not find comes as schema + "." + name.
+    QString Name;
+    // The comment, or the kind ("TABLE", "VIEW") where the catalog gives that instead.
+    QString Second;
+    // The schema of such a table; empty otherwise.
+    QString Schema;
+};
+
+struct TTableList {
+    QList<TTableListEntry> Entries;
+    // Empty when the list was read; else the fixed text of the failure, and the database's own message.
+    QString Failure;
+    QString Detail;
+};
+
+// The tables of the connected database, by its kind's statement, else by the connection's own list
+// (ArgSystemTables: with the system tables, as spreadsheet sources need). Names holding "$" are left
+// out of a statement's list.
+TTableList ReadTableList(DbConnection &ArgConnect, bool ArgSystemTables = false);
