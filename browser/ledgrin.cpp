@@ -90,9 +90,7 @@ void TFormMain::FormCreate()
 
     ReadSwitches(QCoreApplication::arguments());
 
-    // LEDGRIN_WORK names another work folder; the tests keep their files out of the build tree with it.
-    const QString chosenWork = qEnvironmentVariable("LEDGRIN_WORK");
-    GComWrkPATH = chosenWork.isEmpty() ? WorkFolderFor(QCoreApplication::applicationDirPath()) : QDir::cleanPath(chosenWork);
+    GComWrkPATH = ChosenWorkFolder();
     QDir().mkpath(GComWrkPATH + QStringLiteral("/ENV"));
     QDir::setCurrent(GComWrkPATH);
     // The ODBC driver names for each kind of provider live in the program settings file.
