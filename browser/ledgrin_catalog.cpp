@@ -38,40 +38,28 @@ bool TFormMain::GetTableNames(TKComboBox *ArgConnectCombo, TKComboBox *ArgTables
     ArgTablesCombo->clear();
     const QString text = selectorText(ArgConnectCombo);
     auto has = [&](const char *word) { return text.contains(QLatin1String(word), Qt::CaseInsensitive); };
-    const TTableListStatement listing = TableListStatement(ArgADOConnection->kind());
-
-    if (!listing.Sql.isEmpty()) {
-        DbDataset query(DbDataset::Query);
-        query.setConnection(ArgADOConnection);
-        if (!Zu_QueryOpenADO(query, listing.Sql)) {
-            QMessageBox::information(this, QString(), QStringLiteral("表名抽出で原因不明のエラー発生"));
-            return false;
+    const QString listSql = TableListStatement(ArgADOConnection->kind()).Sql;
+    const bool bySql = !listSql.isEmpty();
+    const TTableList list = ReadTableList(*ArgADOConnection, has("Source=Excel"));
+    if (!list.Failure.isEmpty()) {
+        if (bySql) {
+            if (GVemraComWrk_Debug_Mode > 0)
+                Zu_MsgBoxOK(list.Detail + QStringLiteral("\r\n") + listSql);
+            QMessageBox::information(this, QString(), list.Failure);
+        } else {
+            QMessageBox::critical(this, QString(), list.Detail);
         }
-        const DbField *schemaField = query.findField(QStringLiteral("TABLE_SCHEMA"));
-        for (query.first(); !query.eof(); query.next()) {
-            const QString name = query.fieldByName(QStringLiteral("TABLE_NAME")).asString();
-            if (name.contains(QLatin1Char('$')))
-                continue;
-            const QString schema = schemaField ? schemaField->asString() : QString();
-            const QString listed = schema.isEmpty() ? name : schema + QLatin1Char('.') + name;
-            ArgTablesCombo->addItem(tableEntry(listed, query.fieldByName(listing.SecondField).asString()));
-            if (!schema.isEmpty())
-                ArgTablesCombo->setItemData(ArgTablesCombo->count() - 1, schema, CnsTableSchemaRole);
-        }
-        query.close();
-        ArgTablesCombo->SetItemIndex(ArgTablesCombo->count() > 0 ? 0 : -1);
-        return true;
-    }
-
-    QStringList names;
-    try {
-        names = ArgADOConnection->getTableNames(has("Source=Excel"));
-    } catch (const DbError &e) {
-        QMessageBox::critical(this, QString(), e.message());
         return false;
     }
-    if (has("Source=Excel")) {
-        for (QString name : std::as_const(names)) {
+    if (bySql || !has("Source=Excel")) {
+        for (const TTableListEntry &entry : list.Entries) {
+            ArgTablesCombo->addItem(tableEntry(entry.Name, entry.Second));
+            if (!entry.Schema.isEmpty())
+                ArgTablesCombo->setItemData(ArgTablesCombo->count() - 1, entry.Schema, CnsTableSchemaRole);
+        }
+    } else {
+        for (const TTableListEntry &entry : list.Entries) {
+            QString name = entry.Name;
             if (name.startsWith(QLatin1Char('\'')))
                 name.remove(0, 1);
             if (name.endsWith(QLatin1Char('\'')))
@@ -84,9 +72,6 @@ bool TFormMain::GetTableNames(TKComboBox *ArgConnectCombo, TKComboBox *ArgTables
             ArgTablesCombo->SetText(name);
             Zu_AddCombo(ArgTablesCombo, CommaTextField(name));
         }
-    } else {
-        for (const QString &name : std::as_const(names))
-            ArgTablesCombo->addItem(CommaTextField(name));
     }
     ArgTablesCombo->SetItemIndex(ArgTablesCombo->count() > 0 ? 0 : -1);
     return true;

@@ -41,10 +41,15 @@ bool readSide(DbConnection &ArgConnect, QList<TTableListEntry> &ArgTables, TComp
     return true;
 }
 
-// One table's structure for the comparison; false when it cannot be read. The column comments are
-// not compared, so they are not read one by one.
-bool readStructure(DbConnection &ArgConnect, const QString &ArgTable, QList<TStructureRow> &ArgRows)
+// One table's structure for the comparison, from the columns read at once where they hold it; false
+// when it cannot be read. The column comments are not compared, so they are not read one by one.
+bool readStructure(DbConnection &ArgConnect, const QHash<QString, QList<TStructureRow>> &ArgAtOnce,
+                   const QString &ArgTable, QList<TStructureRow> &ArgRows)
 {
+    if (const auto found = ArgAtOnce.constFind(ArgTable); found != ArgAtOnce.constEnd()) {
+        ArgRows = *found;
+        return true;
+    }
     TTableStructure structure = ReadTableStructure(ArgConnect, ArgTable, 1);
     if (!structure.Failure.isEmpty() || structure.KindText == QLatin1String("ERROR"))
         return false;
@@ -111,7 +116,7 @@ QStringList CompareStructures(const QString &ArgTable, const QList<TStructureRow
     return lines;
 }
 
-TCompareReport CompareDatabases(DbConnection &ArgFrom, DbConnection &ArgTo, const QString &ArgOnlyTable,
+TCompareReport CompareDatabases(DbConnection &ArgFrom, DbConnection &ArgTo, const std::optional<QString> &ArgOnlyTable,
                                 const TCompareProgress &ArgProgress)
 {
     TCompareReport report;
@@ -125,15 +130,23 @@ TCompareReport CompareDatabases(DbConnection &ArgFrom, DbConnection &ArgTo, cons
     const QSet<QString> onTo(toNames.begin(), toNames.end());
 
     QStringList names;
-    if (ArgOnlyTable.isEmpty()) {
+    if (!ArgOnlyTable) {
         const TTableListMatch match = MatchTableLists(fromNames, toNames);
         report.Lines << CnsCheckStep1 << match.OnlyFrom << CnsCheckStep2 << match.OnlyTo;
         report.Differences = static_cast<int>(match.OnlyFrom.size() + match.OnlyTo.size());
         names = match.Both;
     } else {
-        names << ArgOnlyTable;
+        names << *ArgOnlyTable;
     }
     report.Lines << CnsCheckStep3;
+    // A whole database's columns in one statement each, where the kind allows: one table's reading
+    // costs several catalog statements.
+    QHash<QString, QList<TStructureRow>> fromAtOnce;
+    QHash<QString, QList<TStructureRow>> toAtOnce;
+    if (names.size() > 1) {
+        fromAtOnce = ReadTableColumnsAtOnce(ArgFrom);
+        toAtOnce = ReadTableColumnsAtOnce(ArgTo);
+    }
     if (ArgProgress.Started)
         ArgProgress.Started(static_cast<int>(names.size()));
 
@@ -154,7 +167,7 @@ TCompareReport CompareDatabases(DbConnection &ArgFrom, DbConnection &ArgTo, cons
         }
         QList<TStructureRow> from;
         QList<TStructureRow> to;
-        if (!readStructure(ArgFrom, name, from) || !readStructure(ArgTo, name, to)) {
+        if (!readStructure(ArgFrom, fromAtOnce, name, from) || !readStructure(ArgTo, toAtOnce, name, to)) {
             report.Lines << QStringLiteral("Step3表比較エラー") + name;
             report.Unreadable << name;
             continue;

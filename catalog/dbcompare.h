@@ -10,6 +10,7 @@
 #include <QString>
 #include <QStringList>
 #include <functional>
+#include <optional>
 
 class DbConnection;
 
@@ -67,7 +68,8 @@ struct TCompareReport {
     QString LastTable;
 };
 
-// Compares every table of ArgFrom with ArgTo, or, with ArgOnlyTable, only that table (the report then
+// Compares every table of ArgFrom with ArgTo, or, given ArgOnlyTable, only that table (the report then
 // starts with the Step 3 heading). A closed connection is opened first.
-TCompareReport CompareDatabases(DbConnection &ArgFrom, DbConnection &ArgTo, const QString &ArgOnlyTable = QString(),
+TCompareReport CompareDatabases(DbConnection &ArgFrom, DbConnection &ArgTo,
+                                const std::optional<QString> &ArgOnlyTable = std::nullopt,
                                 const TCompareProgress &ArgProgress = {});

@@ -42,7 +42,7 @@ TEditGrid *structureGrid(QWidget *parent, const QString &name, const QString &na
     grid->SetRowCount(2);
     const QStringList captions{QStringLiteral("No"), nameCaption, QStringLiteral("型"), QStringLiteral("桁"),
                                QStringLiteral("桁(小数)")};
-    const int widths[] = {30, 150, 90, 40, 60};
+    const int widths[] = {28, 100, 80, 36, 56};
     for (int c = 0; c < 5; ++c) {
         grid->SetCells(c, 0, captions[c]);
         grid->SetColWidths(c, widths[c]);
@@ -68,7 +68,9 @@ TFormCheckDB::TFormCheckDB(QWidget *parent) : QDialog(parent), FInstance(FormChe
 {
     setObjectName(QStringLiteral("FormCheckDB"));
     setWindowTitle(QStringLiteral("CheckDB(表比較)"));
-    resize(1000, 700);
+    // As tall as the desktop's work area, or 748 where that is below 500.
+    const int height = GVemraComWrk_WorkArea.height();
+    resize(1000, height < 500 ? 748 : height);
 
     StatusBarGuid = new TStatusBarPanels({300, 0}, this);
     StatusBarGuid->setObjectName(QStringLiteral("StatusBarGuid"));
@@ -126,9 +128,11 @@ TFormCheckDB::TFormCheckDB(QWidget *parent) : QDialog(parent), FInstance(FormChe
     buttons->addWidget(SpeedButtonClose);
 
     auto *lower = new QHBoxLayout;
-    lower->addWidget(EditGridS, 2);
-    lower->addWidget(EditGridD, 2);
-    lower->addWidget(MemoMemo, 3);
+    for (TEditGrid *grid : {EditGridS, EditGridD}) {
+        grid->setMinimumWidth(300);
+        lower->addWidget(grid);
+    }
+    lower->addWidget(MemoMemo, 1);
 
     auto *layout = new QVBoxLayout(this);
     layout->setMenuBar(menu);
@@ -298,7 +302,7 @@ bool TFormCheckDB::DataCheck()
     };
     const TCompareReport report =
         CompareDatabases(Sides->Connection(true), Sides->Connection(false),
-                         onlyOne ? Sides->KComboBox_TablesFrom->GetText2B() : QString(), progress);
+                         onlyOne ? std::optional(Sides->KComboBox_TablesFrom->GetText2B()) : std::nullopt, progress);
     if (!report.Failure.isEmpty()) {
         Zu_ErrMsg(QStringLiteral("*E:") + report.Failure, StatusBarGuid, 1);
         return false;
@@ -312,10 +316,10 @@ bool TFormCheckDB::DataCheck()
         Sides->GetTableNames(Sides->KComboBox_TablesFrom);
         Sides->GetTableNames(Sides->KComboBox_TablesTo);
     }
-    if (!report.LastTable.isEmpty()) {
-        Sides->KComboBox_TablesFrom->SetItemIndexByKeyValue(report.LastTable);
-        Sides->KComboBox_TablesTo->SetItemIndexByKeyValue(report.LastTable);
-    }
+    // The selectors and the grids end on the last table compared.
+    if (!report.LastTable.isEmpty() && Sides->KComboBox_TablesFrom->SetItemIndexByKeyValue(report.LastTable)
+        && Sides->KComboBox_TablesTo->SetItemIndexByKeyValue(report.LastTable))
+        GetTableInfo();
     ProgressBar1->setValue(ProgressBar1->maximum());
     Zu_GuidMsg(QString(), StatusBarGuid);
     LabelEnd->setText(Zu_FormatDateTime(Zu_Now(), QStringLiteral("GVemraComCns_YYMMDDOHHMMSS")));

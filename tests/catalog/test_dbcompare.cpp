@@ -83,7 +83,7 @@ class TestDbCompare : public QObject {
         run(dbtest::pgAdoString(QStringLiteral("postgres")), QStringLiteral("DROP ROLE %1").arg(kReader));
     }
 
-    TCompareReport compare(const QString &ArgOnlyTable = QString(), const TCompareProgress &ArgProgress = {})
+    TCompareReport compare(const std::optional<QString> &ArgOnlyTable = std::nullopt, const TCompareProgress &ArgProgress = {})
     {
         DbConnection from;
         DbConnection to;
@@ -199,6 +199,8 @@ private slots:
             QTest::addRow("missing on To, %s", backend) << b << "c" << QStringList{CnsCheckStep3, "Step3同一表無:c"};
             QTest::addRow("missing on From, %s", backend)
                 << b << "d" << QStringList{CnsCheckStep3, "Step3表が消えた他:d"};
+            // No table chosen: nothing is compared, and never every table.
+            QTest::addRow("none chosen, %s", backend) << b << "" << QStringList{CnsCheckStep3, "Step3表が消えた他:"};
         }
     }
     void onlyOne()
@@ -234,7 +236,7 @@ private slots:
         progress.Table = [&](const QString &ArgTable) { seen << ArgTable; };
         // The user presses the abort button while the second table is compared.
         progress.Compared = [&](int ArgDone) { return ArgDone < 2; };
-        const TCompareReport report = compare(QString(), progress);
+        const TCompareReport report = compare(std::nullopt, progress);
         QCOMPARE(total, 3);
         QCOMPARE(seen, (QStringList{"a", "b"}));
         QVERIFY(report.Aborted);
@@ -288,6 +290,33 @@ private slots:
         QCOMPARE(report.Differences, 0);
         if (how == QLatin1String("list"))
             dropReader();
+    }
+
+    // The columns read at once give each table the cells that its own reading gives.
+    void columnsAtOnce()
+    {
+        REQUIRE_BACKEND(QStringLiteral("postgres"));
+        makePair(QStringLiteral("postgres"),
+                 QStringLiteral("CREATE TABLE \"Mixed; \"\"t\"\"\"(\"Id\" bigint PRIMARY KEY, gone int, v varchar(7), c char(3), t text,"
+                                " n numeric(9,4), nn numeric, i int, s smallint, f float8, r real, b boolean, d date,"
+                                " ts timestamp, tz timestamptz, tm time, arr int[], j jsonb);"
+                                "ALTER TABLE \"Mixed; \"\"t\"\"\" DROP COLUMN gone;"
+                                "CREATE TABLE plain(a int);CREATE VIEW shown AS SELECT a FROM plain;"),
+                 QString());
+        DbConnection conn;
+        conn.setConnectionString(m_fromString);
+        conn.open();
+        const QHash<QString, QList<TStructureRow>> atOnce = ReadTableColumnsAtOnce(conn);
+        QCOMPARE(atOnce.keys().size(), 2);
+        for (const QString &table : {QStringLiteral("Mixed; \"t\""), QStringLiteral("plain")}) {
+            const TTableStructure one = ReadTableStructure(conn, table, 1);
+            QCOMPARE(one.Failure, QString());
+            QCOMPARE(atOnce.value(table).size(), one.Rows.size());
+            for (int i = 0; i < one.Rows.size(); ++i) {
+                for (const int c : {CnsRetuNo, CnsRetuItemName, CnsRetuKata, CnsRetuKeta, CnsRetuDecimal})
+                    QCOMPARE(atOnce.value(table)[i][c], one.Rows[i][c]);
+            }
+        }
     }
 
     // A table that the From side's user may not read is reported, and the tables after it are still
