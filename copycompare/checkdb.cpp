@@ -152,8 +152,10 @@ TFormCheckDB::TFormCheckDB(QWidget *parent) : QDialog(parent), FInstance(FormChe
     connect(f9, &QShortcut::activated, this, &TFormCheckDB::close);
 
     Zu_CaptionAndPlace(this, GVemraComCns_CopyVersion);
-    DMInput->ADOConnection3.close();
-    DMInput->ADOConnection4.close();
+    if (DMInput) {
+        DMInput->ADOConnection3.close();
+        DMInput->ADOConnection4.close();
+    }
     LabelKensu->clear();
 }
 
