@@ -38,18 +38,28 @@ bool TFormMain::GetTableNames(TKComboBox *ArgConnectCombo, TKComboBox *ArgTables
     ArgTablesCombo->clear();
     const QString text = selectorText(ArgConnectCombo);
     auto has = [&](const char *word) { return text.contains(QLatin1String(word), Qt::CaseInsensitive); };
-    const bool excel = has("Source=Excel");
-    const TTableList list = ReadTableList(*ArgADOConnection, excel);
-    if (!list.Read) {
-        if (list.Error.isEmpty())
-            QMessageBox::information(this, QString(), QStringLiteral("表名抽出で原因不明のエラー発生"));
-        else
-            QMessageBox::critical(this, QString(), list.Error);
+    const QString listSql = TableListStatement(ArgADOConnection->kind()).Sql;
+    const bool bySql = !listSql.isEmpty();
+    const TTableList list = ReadTableList(*ArgADOConnection, has("Source=Excel"));
+    if (!list.Failure.isEmpty()) {
+        if (bySql) {
+            if (GVemraComWrk_Debug_Mode > 0)
+                Zu_MsgBoxOK(list.Detail + QStringLiteral("\r\n") + listSql);
+            QMessageBox::information(this, QString(), list.Failure);
+        } else {
+            QMessageBox::critical(this, QString(), list.Detail);
+        }
         return false;
     }
-    if (excel && TableListStatement(ArgADOConnection->kind()).Sql.isEmpty()) {
-        for (const TTableListEntry &table : list.Tables) {
-            QString name = table.Name;
+    if (bySql || !has("Source=Excel")) {
+        for (const TTableListEntry &entry : list.Entries) {
+            ArgTablesCombo->addItem(tableEntry(entry.Name, entry.Second));
+            if (!entry.Schema.isEmpty())
+                ArgTablesCombo->setItemData(ArgTablesCombo->count() - 1, entry.Schema, CnsTableSchemaRole);
+        }
+    } else {
+        for (const TTableListEntry &entry : list.Entries) {
+            QString name = entry.Name;
             if (name.startsWith(QLatin1Char('\'')))
                 name.remove(0, 1);
             if (name.endsWith(QLatin1Char('\'')))
@@ -61,12 +71,6 @@ bool TFormMain::GetTableNames(TKComboBox *ArgConnectCombo, TKComboBox *ArgTables
                 name.truncate(dollar + 1);
             ArgTablesCombo->SetText(name);
             Zu_AddCombo(ArgTablesCombo, CommaTextField(name));
-        }
-    } else {
-        for (const TTableListEntry &table : list.Tables) {
-            ArgTablesCombo->addItem(tableEntry(table.Name, table.Comment));
-            if (!table.Schema.isEmpty())
-                ArgTablesCombo->setItemData(ArgTablesCombo->count() - 1, table.Schema, CnsTableSchemaRole);
         }
     }
     ArgTablesCombo->SetItemIndex(ArgTablesCombo->count() > 0 ? 0 : -1);

@@ -1,5 +1,6 @@
 // The column settings grid under the data grid, the decimal buttons and the buttons that only open
 // other windows.
+#include "browser/connstreditor.h"
 #include "workbench/datagridmodel.h"
 #include "workbench/dbgrid.h"
 #include "browser/dsipf.h"
@@ -7,8 +8,10 @@
 #include "browser/ledgrin.h"
 #include "common/zu_com09.h"
 #include "controls/editgrid.h"
+#include "controls/kcombobox.h"
 #include "controls/spbtn2.h"
 #include "copycompare/checkdb.h"
+#include "copycompare/connectsides.h"
 #include "copycompare/copydb.h"
 #include "dbaccess/db_dataset.h"
 #include "dbaccess/inputd.h"
@@ -24,6 +27,17 @@
 #include <QToolButton>
 
 namespace {
+
+// The connection list as the copy and compare windows take it: each entry and its string.
+TConnectChoices connectChoices(const QComboBox *ArgCombo)
+{
+    TConnectChoices choices;
+    for (int i = 0; i < ArgCombo->count(); ++i)
+        choices.Items.append({ArgCombo->itemText(i), ArgCombo->itemData(i).toString()});
+    choices.Entry = GetDSUn;
+    choices.Edit = EditConnectString;
+    return choices;
+}
 
 // The type name the "型" row shows for a field: one stable name per kind of field.
 QString fieldClassName(TFieldType type)
@@ -185,6 +199,8 @@ void TFormMain::ButtonDBCopyClick()
 
 void TFormMain::ButtonDBCheckClick()
 {
+    if (FormCheckDB)
+        FormCheckDB->SetChoices(connectChoices(ComboConnect));
     ShowModalHidden(FormCheckDB, ButtonDBCheck);
 }
 

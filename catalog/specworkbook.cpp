@@ -77,7 +77,7 @@ void writeTableSheet(const TTableListEntry &ArgTable, const TSpecTableInfo &ArgI
         Zue_SetCellsLink(0, 0, CnsContentsSheet, CnsTitle);
     Zue_SetCellsValue(2, 0, QStringLiteral("表名："));
     Zue_SetCellsValue(2, 1, ArgTable.Name);
-    Zue_SetCellsValue(2, 2, ArgTable.Comment);
+    Zue_SetCellsValue(2, 2, ArgTable.Second);
     Zue_SetCellsValue(4, 0, QStringLiteral("インデックス情報"));
     const QStringList &lines = ArgInfo.Indexes.Lines;
     for (int i = 0; i < int(lines.size()); ++i)
@@ -133,7 +133,7 @@ void writeContentsRows(const TSpecWorkbookJob &ArgJob, const QStringList &ArgShe
         const int row = 2 + i;
         Zue_SetCellsValue(row, 0, i + 1);
         Zue_SetCellsLink(row, 1, ArgSheets[i].isEmpty() ? table.Name : ArgSheets[i], table.Name);
-        Zue_SetCellsValue(row, 2, table.Comment);
+        Zue_SetCellsValue(row, 2, table.Second);
         if (const std::optional<qint64> rows = rowCount(ArgJob.Connect, table))
             Zue_SetCellsValue(row, 3, *rows);
     }

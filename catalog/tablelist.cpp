@@ -1,6 +1,5 @@
 #include "catalog/tablelist.h"
-#include "dbaccess/db_connection.h"
-#include "dbaccess/zu_query.h"
+#include "dbaccess/db_dataset.h"
 
 namespace {
 
@@ -39,34 +38,29 @@ TTableList ReadTableList(DbConnection &ArgConnect, bool ArgSystemTables)
 {
     TTableList list;
     const TTableListStatement listing = TableListStatement(ArgConnect.kind());
-    if (listing.Sql.isEmpty()) {
-        try {
-            for (const QString &name : ArgConnect.getTableNames(ArgSystemTables))
-                list.Tables.append({name, QString(), QString()});
-            list.Read = true;
-        } catch (const DbError &e) {
-            list.Error = e.message();
-        }
-        return list;
-    }
-    DbDataset query(DbDataset::Query);
-    query.setConnection(&ArgConnect);
-    if (!Zu_QueryOpenADO(query, listing.Sql))
-        return list;
     try {
+        if (listing.Sql.isEmpty()) {
+            for (const QString &name : ArgConnect.getTableNames(ArgSystemTables))
+                list.Entries.append({name, QString(), QString()});
+            return list;
+        }
+        DbDataset query(DbDataset::Query);
+        query.setConnection(&ArgConnect);
+        query.setSql(listing.Sql);
+        query.open();
         const DbField *schemaField = query.findField(QStringLiteral("TABLE_SCHEMA"));
         for (query.first(); !query.eof(); query.next()) {
             const QString name = query.fieldByName(QStringLiteral("TABLE_NAME")).asString();
             if (name.contains(QLatin1Char('$')))
                 continue;
             const QString schema = schemaField ? schemaField->asString() : QString();
-            list.Tables.append({schema.isEmpty() ? name : schema + QLatin1Char('.') + name,
-                                query.fieldByName(listing.SecondField).asString(), schema});
+            list.Entries.append({schema.isEmpty() ? name : schema + QLatin1Char('.') + name,
+                                 query.fieldByName(listing.SecondField).asString(), schema});
         }
-        list.Read = true;
     } catch (const DbError &e) {
-        list.Tables.clear();
-        list.Error = e.message();
+        list.Entries.clear();
+        list.Failure = QStringLiteral("表名抽出で原因不明のエラー発生");
+        list.Detail = e.message();
     }
     return list;
 }

@@ -17,26 +17,26 @@ TTableListStatement TableListStatement(DbKind ArgKind);
 
 class DbConnection;
 
-// One table of a database's list.
+// One table of a database's list, as the table selector shows it.
 struct TTableListEntry {
-    // As the list shows it: schema + "." + name for a table the search path does not find.
+    // The name; a table that the search path does not find comes as schema + "." + name.
     QString Name;
-    // The table's comment, or its kind ("TABLE", "VIEW") where the list gives that instead.
-    QString Comment;
-    // The schema of such a table; empty when the search path finds it.
+    // The comment, or the kind ("TABLE", "VIEW") where the catalog gives that instead.
+    QString Second;
+    // The schema of such a table; empty otherwise.
     QString Schema;
     // The name without its schema.
     QString TableName() const { return Schema.isEmpty() ? Name : Name.mid(Schema.size() + 1); }
 };
 
 struct TTableList {
-    QList<TTableListEntry> Tables;
-    bool Read = false;
-    // When not read: the database's message where the connection's own list failed; empty where
-    // the kind's statement failed (the query runner shows that message in debug mode).
-    QString Error;
+    QList<TTableListEntry> Entries;
+    // Empty when the list was read; else the fixed text of the failure, and the database's own message.
+    QString Failure;
+    QString Detail;
 };
 
-// The tables of the connected database in the list's order: the kind's statement's rows (names
-// with "$" left out), or the connection's own list, with the system tables when ArgSystemTables.
-TTableList ReadTableList(DbConnection &ArgConnect, bool ArgSystemTables);
+// The tables of the connected database, by its kind's statement, else by the connection's own list
+// (ArgSystemTables: with the system tables, as spreadsheet sources need). Names holding "$" are left
+// out of a statement's list.
+TTableList ReadTableList(DbConnection &ArgConnect, bool ArgSystemTables = false);

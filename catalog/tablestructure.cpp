@@ -36,6 +36,14 @@ const QString CnsPgIndexes = QStringLiteral(
     "SELECT pg_catalog.pg_get_indexdef(x.indexrelid) AS indexdef FROM pg_index x JOIN pg_class c ON c.oid = x.indrelid "
     "WHERE pg_catalog.pg_table_is_visible(c.oid) AND c.relname = ");
 const QString CnsPgIndexOrder = QStringLiteral(" ORDER BY x.indisprimary DESC, x.indexrelid");
+// Every column of the plain tables that the search path finds and the user may read, in column order.
+const QString CnsPgAllColumns = QStringLiteral(
+    "SELECT c.relname AS TABLE_NAME, a.attname AS COLUMN_NAME, format_type(a.atttypid, a.atttypmod) AS DATA_TYPE "
+    "FROM pg_class c JOIN pg_attribute a ON a.attrelid = c.oid "
+    "WHERE c.relkind = 'r' AND a.attnum > 0 AND NOT a.attisdropped "
+    "AND c.relnamespace NOT IN ('pg_catalog'::regnamespace, 'information_schema'::regnamespace) "
+    "AND pg_catalog.pg_table_is_visible(c.oid) AND has_table_privilege(c.oid, 'SELECT') "
+    "ORDER BY c.relname, a.attnum");
 // The primary key's columns in key order.
 const QString CnsPgKeyColumns = QStringLiteral(
     "SELECT a.attname AS COLUMN_NAME FROM pg_index x JOIN pg_class c ON c.oid = x.indrelid "
@@ -368,4 +376,24 @@ TTableIndexes ReadTableIndexes(DbConnection &ArgConnect, const QString &ArgTable
     else
         readOracleIndexes(reading, result);
     return result;
+}
+
+QHash<QString, QList<TStructureRow>> ReadTableColumnsAtOnce(DbConnection &ArgConnect)
+{
+    QHash<QString, QList<TStructureRow>> tables;
+    if (ArgConnect.kind() != DbKind::Postgre)
+        return tables;
+    DbDataset query(DbDataset::Query);
+    query.setConnection(&ArgConnect);
+    if (!Zu_QueryOpenADO(query, CnsPgAllColumns))
+        return tables;
+    for (query.first(); !query.eof(); query.next()) {
+        QList<TStructureRow> &rows = tables[text(query, "TABLE_NAME")];
+        TStructureRow row;
+        row[CnsRetuNo] = QString::asprintf("%2d", static_cast<int>(rows.size()) + 1);
+        row[CnsRetuItemName] = text(query, "COLUMN_NAME");
+        putPostgresType(text(query, "DATA_TYPE"), row);
+        rows.append(row);
+    }
+    return tables;
 }

@@ -3,6 +3,7 @@
 // kind. Every window that needs a structure (table information, copy, compare, workbench) reads it here.
 #include "dbaccess/db_kind.h"
 
+#include <QHash>
 #include <QList>
 #include <QString>
 #include <QStringList>
@@ -59,3 +60,8 @@ void GetFLength(const DbField &ArgField, QString &ArgType, int &ArgKeta, int &Ar
 TTableStructure ReadTableStructure(DbConnection &ArgConnect, const QString &ArgTableID, int ArgOp = 0,
                                    bool ArgComments = true);
 TTableIndexes ReadTableIndexes(DbConnection &ArgConnect, const QString &ArgTableID);
+// Number, name, type, digits and decimals of the columns of every table that one statement can give
+// as ReadTableStructure would, by table name: on PostgreSQL the plain tables that the search path finds
+// and the user may read. Empty for the other kinds and when the statement fails; a table not in it is
+// read with ReadTableStructure.
+QHash<QString, QList<TStructureRow>> ReadTableColumnsAtOnce(DbConnection &ArgConnect);

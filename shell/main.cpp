@@ -1,19 +1,15 @@
+#include "shell/checkdbcommand.h"
 #include "shell/ledgrinapp.h"
 #include "shell/ledgrinp.h"
 #include "shell/speccommand.h"
 
-#include <QCoreApplication>
-
 int main(int argc, char *argv[])
 {
-    QStringList args;
-    for (int i = 0; i < argc; ++i)
-        args << QString::fromLocal8Bit(argv[i]);
-    // The workbook from the command line needs no display: no window, no widget application.
-    if (SpecCommandAsked(args)) {
-        QCoreApplication app(argc, argv);
-        return SpecCommandRun(QCoreApplication::arguments());
-    }
+    // The command-line jobs need no display: they run before any window exists.
+    if (const std::optional<int> status = CheckDBCommandMain(argc, argv))
+        return *status;
+    if (const std::optional<int> status = SpecCommandMain(argc, argv))
+        return *status;
     TLedgrinApp app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Ledgrin"));
     LoadQtTranslations();

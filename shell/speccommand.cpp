@@ -4,6 +4,7 @@
 #include "common/zu_com09.h"
 #include "dbaccess/db_connection.h"
 
+#include <QCoreApplication>
 #include <QFileInfo>
 #include <cstdio>
 
@@ -59,14 +60,14 @@ int SpecCommandRun(const QStringList &ArgArgs)
     }
     const bool excel = connect.contains(QLatin1String("Source=Excel"), Qt::CaseInsensitive);
     const TTableList list = ReadTableList(connection, excel);
-    if (!list.Read) {
-        printLine(QStringLiteral("*E:表名を取得できませんでした") + (list.Error.isEmpty() ? QString() : QStringLiteral(": ") + list.Error));
+    if (!list.Failure.isEmpty()) {
+        printLine(QStringLiteral("*E:表名を取得できませんでした") + (list.Detail.isEmpty() ? QString() : QStringLiteral(": ") + list.Detail));
         return CnsSpecNoConnect;
     }
 
     TSpecWorkbookJob job;
     job.File = QFileInfo(file).absoluteFilePath();
-    job.Tables = list.Tables;
+    job.Tables = list.Entries;
     job.Connect = &connection;
     job.Reader = SpecStructureReader(connection);
     job.Progress = printLine;
@@ -79,4 +80,15 @@ int SpecCommandRun(const QStringList &ArgArgs)
     }
     printLine(result.File);
     return CnsSpecOk;
+}
+
+std::optional<int> SpecCommandMain(int argc, char *argv[])
+{
+    QStringList args;
+    for (int i = 0; i < argc; ++i)
+        args << QString::fromLocal8Bit(argv[i]);
+    if (!SpecCommandAsked(args))
+        return std::nullopt;
+    const QCoreApplication core(argc, argv);
+    return SpecCommandRun(QCoreApplication::arguments());
 }

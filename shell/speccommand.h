@@ -3,6 +3,7 @@
 //   ledgrin -S:OUT.xlsx -C:"CONNECTION STRING"
 // writes the contents sheet and a sheet per table of the connection; progress goes to standard error.
 #include <QStringList>
+#include <optional>
 
 // Exit codes of the command.
 enum TSpecExit { CnsSpecOk = 0, CnsSpecUsage = 1, CnsSpecNoConnect = 2, CnsSpecNoWrite = 3 };
@@ -11,3 +12,5 @@ enum TSpecExit { CnsSpecOk = 0, CnsSpecUsage = 1, CnsSpecNoConnect = 2, CnsSpecN
 bool SpecCommandAsked(const QStringList &ArgArgs);
 // Runs the command; the result is the process's exit code.
 int SpecCommandRun(const QStringList &ArgArgs);
+// The whole run for main(), before any window exists: a null result when "-S:" is not given.
+std::optional<int> SpecCommandMain(int argc, char *argv[]);

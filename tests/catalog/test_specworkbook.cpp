@@ -335,10 +335,10 @@ void TestSpecWorkbook::postgresRowCounts()
         "CREATE SCHEMA other; CREATE TABLE other.emp (id int); INSERT INTO other.emp VALUES (1), (2), (3);"
         "COMMENT ON TABLE \"MixedCase\" IS '=1+1';"));
     const TTableList list = ReadTableList(pg, false);
-    QVERIFY(list.Read);
+    QVERIFY(list.Failure.isEmpty());
     QMap<QString, qint64> expected{{"MixedCase", 4}, {"emp", 0}, {"other.emp", 3}, {"semi;colon\"q", 2}, {"with blank", 1}};
     QStringList names;
-    for (const TTableListEntry &table : list.Tables)
+    for (const TTableListEntry &table : list.Entries)
         names << table.Name;
     QStringList sorted = names;
     sorted.sort();
@@ -346,7 +346,7 @@ void TestSpecWorkbook::postgresRowCounts()
 
     TSpecWorkbookJob job;
     job.File = m_dir.filePath("pg.xlsx");
-    job.Tables = list.Tables;
+    job.Tables = list.Entries;
     job.Connect = &pg;
     job.Reader = [](const TTableListEntry &) { return TSpecTableInfo{}; };
     const TSpecWorkbookResult result = WriteSpecWorkbook(job);
@@ -354,7 +354,7 @@ void TestSpecWorkbook::postgresRowCounts()
     const QJsonObject contents = sheet(ReadWorkbook(result.File), 0);
     for (int i = 0; i < int(names.size()); ++i) {
         QCOMPARE(cell(contents, cellName(2 + i, 3))["value"].toInteger(), expected[names[i]]);
-        QCOMPARE(cell(contents, cellName(2 + i, 2))["value"].toString(), list.Tables[i].Comment);
+        QCOMPARE(cell(contents, cellName(2 + i, 2))["value"].toString(), list.Entries[i].Second);
     }
     QCOMPARE(cell(contents, "C3")["value"].toString(), "=1+1");
     pg.close();

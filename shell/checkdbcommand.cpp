@@ -1,0 +1,78 @@
+#include "shell/checkdbcommand.h"
+#include "catalog/dbcompare.h"
+#include "common/zu_init.h"
+#include "common/zu_quote.h"
+#include "common/zu_workenv.h"
+#include "copycompare/copyinfo.h"
+#include "dbaccess/connsecret.h"
+#include "dbaccess/db_connection.h"
+
+#include <QCoreApplication>
+#include <QTextStream>
+#include <cstdio>
+
+QString CheckDBSwitchFile(const QStringList &ArgArguments)
+{
+    for (const QString &argument : ArgArguments.mid(1)) {
+        if (argument.startsWith(QLatin1String("-K:"), Qt::CaseInsensitive))
+            return Zu_DelDQ(argument.mid(3));
+    }
+    return QString();
+}
+
+int RunCheckDB(const QString &ArgFile, QTextStream &ArgOut, QTextStream &ArgErr)
+{
+    TCopyInfoConnects connects;
+    QString error;
+    if (!ReadCopyInfoConnects(ArgFile, connects, error)) {
+        ArgErr << QStringLiteral("*E:") << error << Qt::endl;
+        return CheckDBFailed;
+    }
+    if (connects.Source.isEmpty() || connects.Destination.isEmpty()) {
+        ArgErr << QStringLiteral("*E:ＤＢ接続文を確認") << Qt::endl;
+        return CheckDBFailed;
+    }
+    if (connects.Source == connects.Destination) {
+        ArgErr << QStringLiteral("*E:比較対処ＤＢ接続文が同じです") << Qt::endl;
+        return CheckDBFailed;
+    }
+    // The ODBC driver names of the providers live in the program settings file.
+    GComWrkPATH = ChosenWorkFolder();
+    DbConnection::setSettingsFile(ProgramIniFile());
+
+    DbConnection from;
+    DbConnection to;
+    from.setConnectionString(connects.Source);
+    to.setConnectionString(connects.Destination);
+    const TCompareReport report = CompareDatabases(from, to);
+    if (!report.Failure.isEmpty()) {
+        // The database's message may echo a connection string: its passwords stay hidden.
+        const QString detail = MaskConnectPassword(MaskConnectPassword(report.Detail, connects.Source), connects.Destination);
+        ArgErr << QStringLiteral("*E:") << report.Failure << QStringLiteral(": ") << detail << Qt::endl;
+        return CheckDBFailed;
+    }
+    for (const QString &line : report.Lines)
+        ArgOut << line << '\n';
+    ArgOut.flush();
+    for (const QString &table : report.Unreadable)
+        ArgErr << QStringLiteral("*E:表情報抽出で原因不明のエラー発生(") << table << QLatin1Char(')') << Qt::endl;
+    if (!report.Unreadable.isEmpty())
+        return CheckDBFailed;
+    return report.Differences > 0 ? CheckDBDiffers : CheckDBSame;
+}
+
+std::optional<int> CheckDBCommandMain(int argc, char *argv[])
+{
+    QStringList arguments;
+    for (int i = 0; i < argc; ++i)
+        arguments << QString::fromLocal8Bit(argv[i]);
+    const QString file = CheckDBSwitchFile(arguments);
+    if (file.isNull())
+        return std::nullopt;
+    // No display is needed: a scheduled job has none.
+    const QCoreApplication core(argc, argv);
+    FormatSettings = Zu_DefaultFormatSettings();
+    QTextStream out(stdout);
+    QTextStream err(stderr);
+    return RunCheckDB(file, out, err);
+}

@@ -1,0 +1,186 @@
+// "-K:FILE.CPI": the real program compares the two databases of a copy-information file without a
+// window; its exit status tells same (0), different (1) or failed (2).
+#include "catalog/dbcompare.h"
+#include "common/zu_textlines.h"
+#include "dbaccess/connsecret.h"
+#include "dbaccess/db_connection.h"
+#include "tests/dbaccess/dbtest_support.h"
+
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QtTest>
+
+namespace {
+
+const QString kFromDb = QStringLiteral("ledgrin_t_checkdb_from");
+const QString kToDb = QStringLiteral("ledgrin_t_checkdb_to");
+
+struct Run {
+    int status = -1;
+    QString out;
+    QString err;
+};
+
+} // namespace
+
+class TestCheckDBCommand : public QObject {
+    Q_OBJECT
+
+    QTemporaryDir m_dir;
+    int m_count = 0;
+
+    QString config() const { return m_dir.filePath(QStringLiteral("config")); }
+
+    static void run(const QString &ArgConnect, const QString &ArgSql)
+    {
+        DbConnection conn;
+        conn.setConnectionString(ArgConnect);
+        conn.open();
+        conn.executeScript(ArgSql);
+    }
+
+    // The two strings of a fresh pair of databases of the backend, made by the scripts.
+    QStringList makePair(const QString &ArgBackend, const QString &ArgFromDdl, const QString &ArgToDdl)
+    {
+        QStringList strings;
+        if (ArgBackend == QLatin1String("postgres")) {
+            dbtest::pgCreateDatabase(kFromDb);
+            dbtest::pgCreateDatabase(kToDb);
+            strings << dbtest::pgAdoString(kFromDb) << dbtest::pgAdoString(kToDb);
+        } else {
+            ++m_count;
+            for (const char *side : {"from", "to"})
+                strings << QStringLiteral("Provider=SQLite;FailIfMissing=False;Data Source=")
+                        + m_dir.filePath(QStringLiteral("%1%2 x;y.db").arg(QLatin1String(side)).arg(m_count));
+        }
+        run(strings[0], ArgFromDdl);
+        run(strings[1], ArgToDdl);
+        return strings;
+    }
+
+    // A copy-information file as the copy window writes it, passwords encrypted with the user's key.
+    QString writeCpi(const QString &ArgFrom, const QString &ArgTo, bool ArgEncrypt)
+    {
+        QString error;
+        auto stored = [&](const QString &ArgConnect) {
+            return ArgEncrypt ? EncryptConnectPassword(ArgConnect, error) : ArgConnect;
+        };
+        const QString path = m_dir.filePath(QStringLiteral("比較 %1.CPI").arg(++m_count));
+        const bool written = WriteTextLines(path, {QStringLiteral("CONNECTSTR_S=") + stored(ArgFrom),
+                                                   QStringLiteral("connectstr_d=") + stored(ArgTo),
+                                                   QStringLiteral("TABLE_S=a"), QStringLiteral("TABLE_D=a"),
+                                                   QStringLiteral("1,a,,a,,,,,")});
+        return written && error.isEmpty() ? path : QString();
+    }
+
+    Run ledgrin(const QString &ArgSwitch)
+    {
+        QProcess process;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QStringLiteral("XDG_CONFIG_HOME"), config());
+        env.insert(QStringLiteral("LEDGRIN_WORK"), m_dir.filePath(QStringLiteral("work")));
+        // No display at all: a scheduled job has none.
+        env.remove(QStringLiteral("DISPLAY"));
+        env.remove(QStringLiteral("QT_QPA_PLATFORM"));
+        process.setProcessEnvironment(env);
+        process.start(qEnvironmentVariable("LEDGRIN_BIN"), {ArgSwitch});
+        Run result;
+        if (!process.waitForFinished(120000))
+            return result;
+        result.status = process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
+        result.out = QString::fromUtf8(process.readAllStandardOutput());
+        result.err = QString::fromUtf8(process.readAllStandardError());
+        return result;
+    }
+
+private slots:
+    void initTestCase()
+    {
+        QVERIFY(m_dir.isValid());
+        QVERIFY(QFileInfo(qEnvironmentVariable("LEDGRIN_BIN")).isExecutable());
+        SetSecretKeyFile(config() + QStringLiteral("/ledgrin/secret.key"));
+    }
+
+    void cleanupTestCase()
+    {
+        if (!dbtest::havePostgres())
+            return;
+        dbtest::pgDropDatabase(kFromDb);
+        dbtest::pgDropDatabase(kToDb);
+    }
+
+    void exitStatus_data()
+    {
+        QTest::addColumn<QString>("backend");
+        QTest::addColumn<QString>("toDdl");
+        QTest::addColumn<bool>("breakTo");
+        QTest::addColumn<int>("status");
+        QTest::addColumn<QString>("out");
+        QTest::addColumn<QString>("err");
+        const QString from = QStringLiteral("CREATE TABLE a(x int, y varchar(4));CREATE TABLE b(z int);");
+        const QString three = CnsCheckStep1 + '\n' + CnsCheckStep2 + '\n' + CnsCheckStep3 + '\n';
+        for (const char *backend : {"postgres", "sqlite"}) {
+            const QString b = QString::fromLatin1(backend);
+            QTest::addRow("same, %s", backend) << b << from << false << 0 << three << QString();
+            QTest::addRow("different, %s", backend)
+                << b << QStringLiteral("CREATE TABLE a(x int, y varchar(5));CREATE TABLE c(z int);") << false << 1
+                << CnsCheckStep1 + "\nb\n" + CnsCheckStep2 + "\nc\n" + CnsCheckStep3 + "\na: 桁数\n" << QString();
+            QTest::addRow("To not reachable, %s", backend) << b << from << true << 2 << QString() << "*E:ＤＢ接続で原因不明のエラー発生";
+        }
+    }
+    void exitStatus()
+    {
+        QFETCH(QString, backend);
+        QFETCH(QString, toDdl);
+        QFETCH(bool, breakTo);
+        QFETCH(int, status);
+        QFETCH(QString, out);
+        QFETCH(QString, err);
+        const bool postgres = backend == QLatin1String("postgres");
+        if (postgres && !dbtest::havePostgres())
+            QSKIP("LEDGRIN_PG_HOST is not set");
+        QStringList strings =
+            makePair(backend, QStringLiteral("CREATE TABLE a(x int, y varchar(4));CREATE TABLE b(z int);"), toDdl);
+        if (breakTo)
+            strings[1] = postgres ? dbtest::pgAdoString(QStringLiteral("ledgrin_t_checkdb_none"))
+                                  : QStringLiteral("Provider=SQLite;Data Source=") + m_dir.filePath(QStringLiteral("none/x.db"));
+        // The PostgreSQL strings hold a password: stored encrypted, as the connection list keeps it.
+        const QString cpi = writeCpi(strings[0], strings[1], postgres);
+        QVERIFY(!cpi.isEmpty());
+        const Run result = ledgrin(QStringLiteral("-k:\"") + cpi + QLatin1Char('"'));
+        QCOMPARE(result.status, status);
+        QCOMPARE(result.out, out);
+        if (err.isEmpty())
+            QCOMPARE(result.err, QString());
+        else
+            QVERIFY2(result.err.startsWith(err), qPrintable(result.err));
+        if (postgres)
+            QVERIFY(!result.err.contains(qEnvironmentVariable("LEDGRIN_PG_PASSWORD")));
+    }
+
+    void fileFaults_data()
+    {
+        QTest::addColumn<QStringList>("lines");
+        QTest::addColumn<QString>("err");
+        QTest::newRow("no file") << QStringList() << "*E:ファイルを読めません(";
+        QTest::newRow("no To string") << QStringList{"CONNECTSTR_S=Provider=SQLite;Data Source=a.db"} << "*E:ＤＢ接続文を確認";
+        QTest::newRow("same strings") << QStringList{"CONNECTSTR_S=Provider=SQLite;Data Source=a.db",
+                                                     "CONNECTSTR_D=Provider=SQLite;Data Source=a.db"}
+                                      << "*E:比較対処ＤＢ接続文が同じです";
+    }
+    void fileFaults()
+    {
+        QFETCH(QStringList, lines);
+        QFETCH(QString, err);
+        const QString path = m_dir.filePath(QStringLiteral("fault%1.CPI").arg(++m_count));
+        if (!lines.isEmpty())
+            QVERIFY(WriteTextLines(path, lines));
+        const Run result = ledgrin(QStringLiteral("-K:") + path);
+        QCOMPARE(result.status, 2);
+        QCOMPARE(result.out, QString());
+        QVERIFY2(result.err.startsWith(err), qPrintable(result.err));
+    }
+};
+
+QTEST_GUILESS_MAIN(TestCheckDBCommand)
+#include "test_checkdbcommand.moc"
