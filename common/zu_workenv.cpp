@@ -71,10 +71,3 @@ QString UserIDOf(const QString &ArgConnect)
         }
     }
 }
-
-QString ChosenWorkFolder()
-{
-    // The tests keep their files out of the build tree with LEDGRIN_WORK.
-    const QString chosen = qEnvironmentVariable("LEDGRIN_WORK");
-    return chosen.isEmpty() ? WorkFolderFor(QCoreApplication::applicationDirPath()) : QDir::cleanPath(chosen);
-}

@@ -29,5 +29,3 @@ QString ChosenWorkFolder();
 // The user text of a connection string: "USER ID" upper-cased, blanks removed, path separators and
 // bracket characters replaced so it is safe in file and section names.
 QString UserIDOf(const QString &ArgConnect);
-// The work folder of this run: the folder that LEDGRIN_WORK names, else WorkFolderFor the program's folder.
-QString ChosenWorkFolder();
