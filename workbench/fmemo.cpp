@@ -1,9 +1,9 @@
 #include "workbench/fmemo.h"
 #include "common/zu_com09.h"
+#include "controls/finddialog.h"
 #include "controls/kcombobox.h"
 #include "controls/numedit.h"
 #include "workbench/kihontouroku.h"
-#include "workbench/memofind.h"
 #include "workbench/memotext.h"
 
 #include <QAction>
