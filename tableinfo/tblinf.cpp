@@ -7,6 +7,7 @@
 #include "dbaccess/inputd.h"
 
 #include <QCheckBox>
+#include <QFontMetrics>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -65,6 +66,9 @@ TFormTblInf::TFormTblInf(QWidget *parent) : QDialog(parent), FInstance(FormTblIn
     setObjectName(QStringLiteral("FormTblInf"));
     setWindowTitle(QStringLiteral("テーブル情報表示"));
     resize(880, 498);
+    // Sized to the work area too, so the window fills it even where no window manager maximises it.
+    if (!GVemraComWrk_WorkArea.isEmpty())
+        resize(GVemraComWrk_WorkArea.size());
     setWindowState(Qt::WindowMaximized);
     Timer1.setParent(this);
     Timer1.setObjectName(QStringLiteral("Timer1"));
@@ -226,6 +230,14 @@ QString TFormTblInf::GetTableInfo(const QString &ArgTableID, DbConnection &ArgCo
     for (int i = 0; i < structure.Rows.size(); ++i) {
         for (int c = 0; c < CnsRetuCount; ++c)
             EditGrid1->SetCells(c, EditGrid1->FixedRows() + i, structure.Rows[i][c]);
+    }
+    // The form's widths at least, wider where a text would be cut off.
+    const QFontMetrics metrics(EditGrid1->font());
+    for (int c = 0; c < CnsRetuCount; ++c) {
+        int width = CnsGridColumns[c].Width;
+        for (const TStructureRow &row : structure.Rows)
+            width = std::max(width, metrics.horizontalAdvance(row[c]) + 8);
+        EditGrid1->SetColWidths(c, width);
     }
     EditGrid1->EndUpdate();
     Edit_TableComment->setText(structure.TableComment);
