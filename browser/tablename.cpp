@@ -5,15 +5,6 @@
 
 namespace {
 
-DbNameCase nameCase(DbKind kind)
-{
-    if (kind == DbKind::Postgre)
-        return DbNameCase::Lower;
-    if (kind == DbKind::Oracle)
-        return DbNameCase::Upper;
-    return DbNameCase::Any;
-}
-
 bool hasDoubleByte(const QString &text)
 {
     for (const QChar c : text) {
@@ -90,7 +81,7 @@ int FindListedTable(const QStringList &ArgListed, const QString &ArgName, DbKind
 {
     if (const qsizetype exact = ArgListed.indexOf(ArgName); exact >= 0)
         return static_cast<int>(exact);
-    const DbNameCase fold = nameCase(ArgKind);
+    const DbNameCase fold = DbNameCaseOf(ArgKind);
     if (fold != DbNameCase::Any) {
         const qsizetype folded = ArgListed.indexOf(fold == DbNameCase::Lower ? ArgName.toLower() : ArgName.toUpper());
         if (folded >= 0)
@@ -109,7 +100,7 @@ int FindListedTable(const QStringList &ArgListed, const QString &ArgName, DbKind
 
 QString TableSqlName(const QString &ArgSchema, const QString &ArgName, bool ArgCheckKanji, DbKind ArgKind)
 {
-    const DbNameCase fold = nameCase(ArgKind);
+    const DbNameCase fold = DbNameCaseOf(ArgKind);
     const QString table = tablePart(ArgName, ArgCheckKanji, fold);
     return ArgSchema.isEmpty() ? table : DbSqlName(ArgSchema, fold) + QLatin1Char('.') + table;
 }
@@ -128,7 +119,7 @@ QString QuoteTableName(const QString &ArgName, bool ArgCheckKanji, DbKind ArgKin
             break;
         }
     }
-    const DbNameCase fold = nameCase(ArgKind);
+    const DbNameCase fold = DbNameCaseOf(ArgKind);
     QString sql;
     for (qsizetype i = 0; i < table; ++i)
         sql += DbSqlName(parts[i], fold) + QLatin1Char('.');

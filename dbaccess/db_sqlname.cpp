@@ -66,3 +66,12 @@ QString DbSqlName(const QString &ArgName, DbNameCase ArgCase)
         return ArgName;
     return QLatin1Char('"') + QString(ArgName).replace(QLatin1Char('"'), QLatin1String("\"\"")) + QLatin1Char('"');
 }
+
+DbNameCase DbNameCaseOf(DbKind ArgKind)
+{
+    if (ArgKind == DbKind::Postgre)
+        return DbNameCase::Lower;
+    if (ArgKind == DbKind::Oracle)
+        return DbNameCase::Upper;
+    return DbNameCase::Any;
+}
