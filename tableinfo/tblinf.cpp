@@ -1,12 +1,19 @@
 #include "tableinfo/tblinf.h"
+#include "catalog/tablecomments.h"
+#include "catalog/tableddl.h"
 #include "common/zu_com09.h"
 #include "common/zu_statusbar.h"
 #include "controls/editgrid.h"
 #include "controls/finddialog.h"
 #include "controls/kcombobox.h"
+#include "dbaccess/db_dataset.h"
 #include "dbaccess/inputd.h"
 
+#include <QApplication>
 #include <QCheckBox>
+#include <QClipboard>
+#include <QDateTime>
+#include <QFileDialog>
 #include <QFontMetrics>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -24,16 +31,10 @@ TFormTblInf *FormTblInf = nullptr;
 
 namespace {
 
-struct TGridColumn {
-    const char *Header;
-    int Width;
-};
+// The structure grid's column widths, in the order of the CnsRetu constants.
+constexpr int CnsGridWidths[CnsRetuCount] = {30, 150, 50, 50, 90, 60, 50, 200, 40, 40};
 
-// The structure grid's columns, in the order of the CnsRetu constants.
-constexpr TGridColumn CnsGridColumns[CnsRetuCount] = {
-    {"No", 30},    {"項目名", 150}, {"型", 50},    {"サイズ", 50}, {"文字表示位置", 90},
-    {"Index", 60}, {"表示幅", 50},  {"コメント", 200}, {"桁数", 40}, {"小数", 40},
-};
+const QString CnsFileCaption = QStringLiteral("テーブル情報表示 Ver 0.98SA");
 
 template <typename T>
 T *named(T *widget, const QString &name, const QString &hint = QString())
@@ -74,6 +75,12 @@ TFormTblInf::TFormTblInf(QWidget *parent) : QDialog(parent), FInstance(FormTblIn
     Timer1.setObjectName(QStringLiteral("Timer1"));
     Timer1.setInterval(200);
     connect(&Timer1, &QTimer::timeout, this, &TFormTblInf::Timer1Timer);
+    SaveFileName = [this](const QString &ArgFilter, const QString &ArgName) {
+        return QFileDialog::getSaveFileName(this, QString(), ArgName, ArgFilter);
+    };
+    OpenFileName = [this](const QString &ArgFilter) {
+        return QFileDialog::getOpenFileName(this, QString(), QString(), ArgFilter);
+    };
     BuildControls();
     FormCreate();
 }
@@ -85,11 +92,7 @@ void TFormTblInf::BuildControls()
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(4, 0, 4, 0);
 
-    auto *menu = named(new QMenuBar(this), QStringLiteral("MainMenu1"));
-    QMenu *file = menu->addMenu(QStringLiteral("ファイル(&F)"));
-    QAction *exit = file->addAction(QStringLiteral("終了(&X)"), this, &TFormTblInf::Exit1Click);
-    exit->setObjectName(QStringLiteral("Exit1"));
-    layout->setMenuBar(menu);
+    BuildMenus();
 
     auto *tableRow = new QHBoxLayout;
     tableRow->addWidget(named(new QLabel(QStringLiteral("表　名 : "), this), QStringLiteral("Label4")));
@@ -104,20 +107,43 @@ void TFormTblInf::BuildControls()
     tableRow->addWidget(Edit_TableComment, 2);
     layout->addLayout(tableRow);
 
-    auto *buttonRow = new QHBoxLayout;
+    auto *optionRow = new QHBoxLayout;
     CheckBoxComment = checkBox(this, QStringLiteral("CheckBoxComment"), QStringLiteral("コメント取出"));
     CheckBoxTandoku = checkBox(this, QStringLiteral("CheckBoxTandoku"), QStringLiteral("単独"));
     CheckBoxShiyou = checkBox(this, QStringLiteral("CheckBoxShiyou"), QStringLiteral("仕様書用"));
     for (QCheckBox *box : {CheckBoxComment, CheckBoxTandoku, CheckBoxShiyou})
-        buttonRow->addWidget(box);
+        optionRow->addWidget(box);
     ButtonDspFileInfo = pushButton(this, QStringLiteral("ButtonDspFileInfo"), QStringLiteral("表情報(&I)"));
     connect(ButtonDspFileInfo, &QPushButton::clicked, this, &TFormTblInf::ButtonDspFileInfoClick);
-    buttonRow->addWidget(ButtonDspFileInfo);
-    buttonRow->addStretch(1);
+    optionRow->addWidget(ButtonDspFileInfo);
+    optionRow->addStretch(1);
     BitBtn1 = pushButton(this, QStringLiteral("BitBtn1"), QStringLiteral("　終了(&C)"), QStringLiteral("元の画面へ"));
     connect(BitBtn1, &QPushButton::clicked, this, &TFormTblInf::BitBtn1Click);
-    buttonRow->addWidget(BitBtn1);
-    layout->addLayout(buttonRow);
+    optionRow->addWidget(BitBtn1);
+    layout->addLayout(optionRow);
+
+    auto *textRow = new QHBoxLayout;
+    auto addButton = [&](QPushButton *&ArgButton, const char *ArgName, const QString &ArgCaption, const QString &ArgHint,
+                         void (TFormTblInf::*ArgClick)()) {
+        ArgButton = pushButton(this, QLatin1String(ArgName), ArgCaption, ArgHint);
+        if (ArgClick)
+            connect(ArgButton, &QPushButton::clicked, this, ArgClick);
+        textRow->addWidget(ArgButton);
+    };
+    addButton(BitBtn_MkSQL, "BitBtn_MkSQL", QStringLiteral("SQL文作成"),
+              QStringLiteral("このボタンを押すとテーブル作成SQL文を作成します。"), &TFormTblInf::BitBtn_MkSQLClick);
+    addButton(BitBtn_Comment, "BitBtn_Comment", QStringLiteral("コメント設定(&S)"),
+              QStringLiteral("コメント列の内容をORACLEの列コメントとして設定します。"), &TFormTblInf::BitBtn_CommentClick);
+    addButton(BitBtn_Copy, "BitBtn_Copy", QStringLiteral("Clip Copy(&P)"),
+              QStringLiteral("このボタンを押すとファイル情報がクリップボードに保持されます。"), &TFormTblInf::BitBtn_CopyClick);
+    addButton(BitBtn4, "BitBtn4", QStringLiteral("SELECT文作成(&S)"),
+              QStringLiteral("このボタンを押すとSELECT文がクリップボードに保持されます。"), &TFormTblInf::BitBtn4Click);
+    addButton(BitBtn3, "BitBtn3", QStringLiteral("項目名←→コメント(&R)"), QString(), &TFormTblInf::BitBtn3Click);
+    // A button without an action of its own.
+    addButton(BitBtn2, "BitBtn2", QStringLiteral("Object作成"),
+              QStringLiteral("このボタンを押すとクリップボードに情報が保持されます。"), nullptr);
+    textRow->addStretch(1);
+    layout->addLayout(textRow);
 
     auto *splitter = named(new QSplitter(Qt::Vertical, this), QStringLiteral("Splitter1"));
     auto *panel1 = named(new QWidget(splitter), QStringLiteral("Panel1"));
@@ -130,8 +156,8 @@ void TFormTblInf::BuildControls()
     EditGrid1->SetFixedRows(1);
     EditGrid1->SetFixedCols(0);
     for (int c = 0; c < CnsRetuCount; ++c) {
-        EditGrid1->SetColWidths(c, CnsGridColumns[c].Width);
-        EditGrid1->SetCells(c, 0, QString::fromUtf8(CnsGridColumns[c].Header));
+        EditGrid1->SetColWidths(c, CnsGridWidths[c]);
+        EditGrid1->SetCells(c, 0, StructureGridHeaders()[c]);
     }
     EditGrid1->ApplyColumns();
     EditGrid1->SetDataRowHeights(24);
@@ -169,6 +195,23 @@ void TFormTblInf::BuildControls()
         FFindNext = true;
         FindDialog1Find();
     });
+}
+
+void TFormTblInf::BuildMenus()
+{
+    auto *menu = named(new QMenuBar(this), QStringLiteral("MainMenu1"));
+    auto addItem = [this](QMenu *ArgMenu, const char *ArgName, const QString &ArgCaption, void (TFormTblInf::*ArgClick)()) {
+        ArgMenu->addAction(ArgCaption, this, ArgClick)->setObjectName(QLatin1String(ArgName));
+    };
+    QMenu *file = menu->addMenu(QStringLiteral("ファイル(&F)"));
+    addItem(file, "Open2", QStringLiteral("テーブル作成情報を開く(&O)"), &TFormTblInf::Open2Click);
+    addItem(file, "N3", QStringLiteral("テーブル変換パラメータ(&P)"), &TFormTblInf::N3Click);
+    file->addSeparator();
+    addItem(file, "Exit1", QStringLiteral("終了(&X)"), &TFormTblInf::Exit1Click);
+    QMenu *edit = menu->addMenu(QStringLiteral("編集(&E)"));
+    addItem(edit, "C1", QStringLiteral("コピー(&C)"), &TFormTblInf::C1Click);
+    addItem(edit, "N2", QStringLiteral("コメント書込"), &TFormTblInf::BitBtn_CommentClick);
+    layout()->setMenuBar(menu);
 }
 
 void TFormTblInf::FormCreate()
@@ -225,21 +268,7 @@ QString TFormTblInf::GetTableInfo(const QString &ArgTableID, DbConnection &ArgCo
     // Emptied before the reading: a reading that fails never leaves another table's rows behind.
     EditGrid1->SetRowCount(EditGrid1->FixedRows());
     const TTableStructure structure = ReadTableStructure(ArgConnect, ArgTableID, ArgOp, CheckBoxComment->isChecked());
-    EditGrid1->BeginUpdate();
-    EditGrid1->SetRowCount(EditGrid1->FixedRows() + static_cast<int>(structure.Rows.size()));
-    for (int i = 0; i < structure.Rows.size(); ++i) {
-        for (int c = 0; c < CnsRetuCount; ++c)
-            EditGrid1->SetCells(c, EditGrid1->FixedRows() + i, structure.Rows[i][c]);
-    }
-    // The form's widths at least, wider where a text would be cut off.
-    const QFontMetrics metrics(EditGrid1->font());
-    for (int c = 0; c < CnsRetuCount; ++c) {
-        int width = CnsGridColumns[c].Width;
-        for (const TStructureRow &row : structure.Rows)
-            width = std::max(width, metrics.horizontalAdvance(row[c]) + 8);
-        EditGrid1->SetColWidths(c, width);
-    }
-    EditGrid1->EndUpdate();
+    SetGridRows(structure.Rows);
     Edit_TableComment->setText(structure.TableComment);
     if (!structure.Failure.isEmpty())
         QMessageBox::information(this, QString(), structure.Failure);
@@ -252,7 +281,170 @@ QString TFormTblInf::GetIndexsInfo(const QString &ArgTableID, DbConnection &ArgC
     ListBoxIndexInfo->clear();
     ListBoxIndexInfo->addItems(indexes.Lines);
     LabelPKey->setText(indexes.PKey);
+    FKeyColumns = indexes.KeyColumns;
     return indexes.Result;
+}
+
+QList<TStructureRow> TFormTblInf::GridRows() const
+{
+    QList<TStructureRow> rows;
+    for (int r = EditGrid1->FixedRows(); r < EditGrid1->RowCount(); ++r) {
+        TStructureRow row;
+        for (int c = 0; c < CnsRetuCount; ++c)
+            row[c] = EditGrid1->Cells(c, r);
+        rows.append(row);
+    }
+    return rows;
+}
+
+void TFormTblInf::SetGridRows(const QList<TStructureRow> &ArgRows)
+{
+    EditGrid1->BeginUpdate();
+    EditGrid1->SetRowCount(EditGrid1->FixedRows() + static_cast<int>(ArgRows.size()));
+    for (int i = 0; i < ArgRows.size(); ++i) {
+        for (int c = 0; c < CnsRetuCount; ++c)
+            EditGrid1->SetCells(c, EditGrid1->FixedRows() + i, ArgRows[i][c]);
+    }
+    // The form's widths at least, wider where a text would be cut off.
+    const QFontMetrics metrics(EditGrid1->font());
+    for (int c = 0; c < CnsRetuCount; ++c) {
+        int width = CnsGridWidths[c];
+        for (const TStructureRow &row : ArgRows)
+            width = std::max(width, metrics.horizontalAdvance(row[c]) + 8);
+        EditGrid1->SetColWidths(c, width);
+    }
+    EditGrid1->EndUpdate();
+}
+
+QStringList TFormTblInf::IndexLines() const
+{
+    QStringList lines;
+    for (int i = 0; i < ListBoxIndexInfo->count(); ++i)
+        lines << ListBoxIndexInfo->item(i)->text();
+    return lines;
+}
+
+DbKind TFormTblInf::ConnectionKind() const
+{
+    return DMInput->ADOConnection1.kind();
+}
+
+void TFormTblInf::ShowFileCaption(const QString &ArgFNm)
+{
+    setWindowTitle(CnsFileCaption + ArgFNm);
+    repaint();
+}
+
+void TFormTblInf::BitBtn_MkSQLClick()
+{
+    const QString file = SaveFileName(QStringLiteral("SQL (*.sql);;ALL (*.*)"), SelectedTable() + QStringLiteral(".sql"));
+    if (file.isEmpty())
+        return;
+    ShowFileCaption(file);
+    if (!WriteTableDdl(file, SelectedTable(), Edit_TableComment->text(), GridRows(), FKeyColumns, ConnectionKind(),
+                       QDateTime::currentDateTime()))
+        Zu_MsgDlg(this, QStringLiteral("*E:書込ファイル") + file + QStringLiteral("が作成できません"), mtError, mbYes, 0);
+}
+
+// One statement at a time on the main connection; the first one refused ends the run with the
+// database's message.
+void TFormTblInf::BitBtn_CommentClick()
+{
+    DbDataset query(DbDataset::Query);
+    query.setConnection(&DMInput->ADOConnection1);
+    try {
+        for (const QString &sql : CommentStatements(SelectedTable(), Edit_TableComment->text(), GridRows(), ConnectionKind())) {
+            query.setSql(sql);
+            query.execSql();
+        }
+    } catch (const DbError &error) {
+        QMessageBox::critical(this, QString(), error.message());
+    }
+    query.close();
+}
+
+void TFormTblInf::BitBtn_CopyClick()
+{
+    QApplication::clipboard()->setText(ClipCopyText(windowTitle(), SelectedTable(), Edit_TableComment->text(), IndexLines(),
+                                                    StructureGridHeaders(), GridRows(), CheckBoxShiyou->isChecked()));
+}
+
+void TFormTblInf::C1Click()
+{
+    QApplication::clipboard()->setText(GridCopyText(windowTitle(), StructureGridHeaders(), GridRows(), IndexLines()));
+}
+
+void TFormTblInf::BitBtn4Click()
+{
+    QApplication::clipboard()->setText(SelectStatementText(SelectedTable(), GridRows(), ConnectionKind()));
+}
+
+void TFormTblInf::BitBtn3Click()
+{
+    QList<TStructureRow> rows = GridRows();
+    SwapNamesAndComments(rows);
+    SetGridRows(rows);
+}
+
+void TFormTblInf::Open2Click()
+{
+    const QString file = OpenFileName(QStringLiteral("SQL (*.sql);;ALL (*.*)"));
+    if (file.isEmpty())
+        return;
+    ShowFileCaption(file);
+    CommentSet(file);
+}
+
+void TFormTblInf::N3Click()
+{
+    const QString file = OpenFileName(QStringLiteral("PRM (*.prm);;ALL (*.*)"));
+    if (file.isEmpty())
+        return;
+    ShowFileCaption(file);
+    CommentSetByCnvPrm(file);
+}
+
+// The file's CREATE TABLE names the table: the selector's entry of that name is read first, and
+// the comments go to its rows.
+void TFormTblInf::CommentSet(const QString &ArgFNm)
+{
+    Zu_GuidMsg(QStringLiteral("SQL定義文読込中"), StatusBarGuid);
+    Edit_TableComment->clear();
+    const TCommentFile read = ReadDdlComments(ArgFNm, [this](const QString &ArgTableName, const QString &) {
+        for (int i = 0; i < KComboBoxTblNames->count(); ++i) {
+            if (KComboBoxTblNames->GetText2ARow(i).compare(ArgTableName, Qt::CaseInsensitive) == 0) {
+                KComboBoxTblNames->SetItemIndex(i);
+                InfoDisplaySet();
+                return true;
+            }
+        }
+        return Zu_MsgDlg(this,
+                         QStringLiteral("*E:指定されたファイル(") + ArgTableName
+                             + QStringLiteral(")に対応するテーブルが存在しません。\r\n　　予めテーブルを作成してから実行して下さい。"),
+                         mtError, mbYes | mbIgnore, 0)
+            != mrYes;
+    });
+    Edit_TableComment->setText(read.TableComment);
+    if (!read.Stopped && !read.HasCreate)
+        Zu_MsgDlg(this, QStringLiteral("*E:指定されたファイルには CREATE TABLE 文がありません。\r\n　　SQL文を確認して下さい。"),
+                  mtError, mbYes, 0);
+    QList<TStructureRow> rows = GridRows();
+    ApplyColumnComments(rows, read.Comments);
+    SetGridRows(rows);
+    Zu_GuidMsg(QString(), StatusBarGuid);
+}
+
+void TFormTblInf::CommentSetByCnvPrm(const QString &ArgFNm)
+{
+    Zu_GuidMsg(QStringLiteral("SQL定義文読込中"), StatusBarGuid);
+    const TCommentFile read = ReadCnvPrmComments(ArgFNm);
+    if (read.Opened) {
+        Edit_TableComment->setText(read.TableComment);
+        QList<TStructureRow> rows = GridRows();
+        ApplyColumnComments(rows, read.Comments);
+        SetGridRows(rows);
+    }
+    Zu_GuidMsg(QString(), StatusBarGuid);
 }
 
 void TFormTblInf::ButtonDspFileInfoClick()

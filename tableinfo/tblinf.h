@@ -8,6 +8,7 @@
 #include <QDialog>
 #include <QPointer>
 #include <QTimer>
+#include <functional>
 
 class DbConnection;
 class QCheckBox;
@@ -44,6 +45,25 @@ public:
     void ButtonDspFileInfoClick();
     void BitBtn1Click();
     void Exit1Click();
+
+    // The structure as text and statements: the DDL script, the comments stored in the database,
+    // the clipboard texts, names and comments swapped.
+    void BitBtn_MkSQLClick();
+    void BitBtn_CommentClick();
+    void BitBtn_CopyClick();
+    void C1Click();
+    void BitBtn4Click();
+    void BitBtn3Click();
+    // Comments from a DDL file or a conversion-parameter file into the grid.
+    void Open2Click();
+    void N3Click();
+    void CommentSet(const QString &ArgFNm);
+    void CommentSetByCnvPrm(const QString &ArgFNm);
+
+    // The save dialog (filter, initial name) and the open dialog (filter): the chosen file, empty
+    // when cancelled. Replaceable, so that the actions run without a dialog.
+    std::function<QString(const QString &, const QString &)> SaveFileName;
+    std::function<QString(const QString &)> OpenFileName;
     // F3 searches on; Ctrl+F opens the find dialog anew.
     void EditGrid1KeyDown(QKeyCombination ArgKey);
     void FindDialog1Find();
@@ -56,6 +76,15 @@ private:
     void FormCreate();
     void FormShow();
     void BuildControls();
+    void BuildMenus();
+    // The grid's data rows, and the grid filled with rows (its data rows replaced).
+    QList<TStructureRow> GridRows() const;
+    void SetGridRows(const QList<TStructureRow> &ArgRows);
+    QStringList IndexLines() const;
+    // The main connection's kind: how names and types are written.
+    DbKind ConnectionKind() const;
+    // The caption while a file is worked on.
+    void ShowFileCaption(const QString &ArgFNm);
 
     TSingleInstance<TFormTblInf> FInstance;
     QPointer<const TKComboBox> FSourceSelector;
@@ -63,6 +92,8 @@ private:
     int FSelPos = 0;
     // The search goes on below the last hit (the dialog's "find next" and F3).
     bool FFindNext = false;
+    // Every primary-key column of the table last read, in key order.
+    QStringList FKeyColumns;
 
     TKComboBox *KComboBoxTblNames = nullptr;
     QLineEdit *Edit_TableComment = nullptr;
@@ -71,6 +102,12 @@ private:
     QCheckBox *CheckBoxShiyou = nullptr;
     QPushButton *ButtonDspFileInfo = nullptr;
     QPushButton *BitBtn1 = nullptr;
+    QPushButton *BitBtn_MkSQL = nullptr;
+    QPushButton *BitBtn_Comment = nullptr;
+    QPushButton *BitBtn_Copy = nullptr;
+    QPushButton *BitBtn4 = nullptr;
+    QPushButton *BitBtn3 = nullptr;
+    QPushButton *BitBtn2 = nullptr;
     TEditGrid *EditGrid1 = nullptr;
     QListWidget *ListBoxIndexInfo = nullptr;
     QLabel *LabelPKey = nullptr;

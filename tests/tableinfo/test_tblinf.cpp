@@ -1,6 +1,7 @@
 // The table-information window on a real SQLite file and the real PostgreSQL server: opened from
 // the main window with its table, read again for another table, a failed reading that leaves no
-// rows behind, the search in the grid, and the names and comments the main window takes back.
+// rows behind, the search in the grid, the names and comments the main window takes back, and the
+// actions on the structure: the DDL script, comments stored and read from files, clipboard texts.
 #include "tests/dbaccess/dbtest_support.h"
 #include "tests/mainwindow/windowtest_support.h"
 #include "tests/common/reportrecorder.h"
@@ -13,6 +14,8 @@
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QClipboard>
+#include <QFile>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -28,7 +31,8 @@ const QString kDb = QStringLiteral("ledgrin_t_tblinf");
 // one whose name has a blank.
 const QString kTables = QStringLiteral(
     "CREATE TABLE item(code varchar(10) PRIMARY KEY, name varchar(40), price numeric(10,2));"
-    "CREATE TABLE \"my table\"(a int, b text);");
+    "CREATE TABLE \"my table\"(a int, b text);"
+    "CREATE TABLE lines(order_no int, line_no int, qty int, PRIMARY KEY (order_no, line_no));");
 
 // The grid's data rows, each as the cells of the given columns joined by "|".
 QStringList gridRows(const TEditGrid *grid, const QList<int> &columns)
@@ -55,6 +59,13 @@ void whenModal(QWidget *window, const std::function<void()> &f)
         f();
     });
     timer->start(0);
+}
+
+void writeFile(const QString &path, const QString &text)
+{
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write(text.toUtf8());
 }
 
 int entryOf(const TKComboBox *combo, const QString &name)
@@ -97,6 +108,20 @@ class TestTableInfo : public QObject, private windowtest::Windows {
         QTest::newRow("SQLite") << "sqlite";
         QTest::newRow("PostgreSQL") << "postgres";
     }
+
+    // The window shows the table as if opened on it: its selector lists the main window's tables
+    // with this one chosen, and its structure is read.
+    void show(const QString &table)
+    {
+        auto *own = in<TKComboBox>(info.get(), "KComboBoxTblNames");
+        const auto *listed = in<TKComboBox>(main.get(), "KComboBoxTblNames");
+        own->clear();
+        for (int i = 0; i < listed->count(); ++i)
+            own->addItem(listed->itemText(i));
+        own->SetItemIndex(entryOf(own, table));
+        info->InfoDisplaySet();
+    }
+    QString cell(int col, int row) { return grid()->Cells(col, row); }
 
     // Connects the main window to the test's database of that kind.
     bool use(const QString &database)
@@ -294,6 +319,110 @@ private slots:
         QCOMPARE(g->Row(), 3);
         dialog->close();
         info->close();
+    }
+
+    // The DDL script names every key column in key order and takes the comments as the grid shows
+    // them, edits included.
+    void ddlScript_data()
+    {
+        databases();
+    }
+    void ddlScript()
+    {
+        QFETCH(QString, database);
+        if (!use(database))
+            QSKIP("LEDGRIN_PG_HOST is not set");
+        show(QStringLiteral("lines"));
+        grid()->SetCells(CnsRetuComment, 3, QStringLiteral("数量 'q'"));
+        const QString path = work.filePath(QStringLiteral("lines.sql"));
+        QString offered;
+        info->SaveFileName = [&](const QString &, const QString &ArgName) {
+            offered = ArgName;
+            return path;
+        };
+        in<QPushButton>(info.get(), "BitBtn_MkSQL")->click();
+        QCOMPARE(offered, QStringLiteral("lines.sql"));
+        QCOMPARE(info->windowTitle(), QStringLiteral("テーブル情報表示 Ver 0.98SA") + path);
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        const QString script = CodePage932Decode(file.readAll());
+        QVERIFY2(script.contains(QStringLiteral("CREATE TABLE lines (")), qPrintable(script));
+        QVERIFY2(script.contains(QStringLiteral("-- 数量 'q'")), qPrintable(script));
+        // SQLite has no key reading of its own: no key line there.
+        QCOMPARE(script.contains(QStringLiteral("PRIMARY KEY ( order_no,line_no )")), database == QLatin1String("postgres"));
+    }
+
+    void comments_data()
+    {
+        databases();
+    }
+    void comments()
+    {
+        QFETCH(QString, database);
+        if (!use(database))
+            QSKIP("LEDGRIN_PG_HOST is not set");
+        show(QStringLiteral("item"));
+        // 項目名←→コメント: twice gives the names back.
+        in<QPushButton>(info.get(), "BitBtn3")->click();
+        QCOMPARE(cell(CnsRetuItemName, 1), QString());
+        QCOMPARE(cell(CnsRetuComment, 1), QStringLiteral("code"));
+        in<QPushButton>(info.get(), "BitBtn3")->click();
+        QCOMPARE(cell(CnsRetuItemName, 1), QStringLiteral("code"));
+
+        // Comments from a DDL script whose CREATE TABLE names the table.
+        const QString ddl = work.filePath(QStringLiteral("item.sql"));
+        writeFile(ddl, QStringLiteral("-- 2012/04/01 10:00\r\n-- 品目表\r\nDROP   TABLE item CASCADE CONSTRAINTS;\r\n"
+                                      "CREATE TABLE item (\r\n  code                      VARCHAR2(10)    -- コード\r\n"
+                                      ", price                     NUMBER(10,2)    -- 単価\r\n);\r\n"));
+        info->OpenFileName = [&](const QString &) { return ddl; };
+        info->findChild<QAction *>(QStringLiteral("Open2"))->trigger();
+        QCOMPARE(in<QLineEdit>(info.get(), "Edit_TableComment")->text(), QStringLiteral("品目表"));
+        QCOMPARE(cell(CnsRetuComment, 1), QStringLiteral("コード"));
+        QCOMPARE(cell(CnsRetuComment, 3), QStringLiteral("単価"));
+
+        // A script of another table: Ignore still applies its comments, Yes stops at its CREATE.
+        const QString other = work.filePath(QStringLiteral("other.sql"));
+        writeFile(other, QStringLiteral("CREATE TABLE nowhere (\r\n  code  VARCHAR2(10)  -- 別\r\n);\r\n"));
+        info->OpenFileName = [&](const QString &) { return other; };
+        {
+            const ReportRecorder yes(mrYes);
+            info->findChild<QAction *>(QStringLiteral("Open2"))->trigger();
+            QCOMPARE(yes.texts(), QStringList{QStringLiteral("*E:指定されたファイル(NOWHERE)に対応するテーブルが存在しません。\r\n"
+                                                             "　　予めテーブルを作成してから実行して下さい。")});
+        }
+        QCOMPARE(cell(CnsRetuComment, 1), QStringLiteral("コード"));
+        {
+            const ReportRecorder ignore(mrIgnore);
+            info->findChild<QAction *>(QStringLiteral("Open2"))->trigger();
+        }
+        QCOMPARE(cell(CnsRetuComment, 1), QStringLiteral("別"));
+
+        // A conversion-parameter file.
+        const QString prm = work.filePath(QStringLiteral("item.prm"));
+        writeFile(prm, QStringLiteral("TITLE 品目 マスタ\r\nFLD 10,C,1,0,N,N,NAME,品名\r\n"));
+        info->OpenFileName = [&](const QString &) { return prm; };
+        info->findChild<QAction *>(QStringLiteral("N3"))->trigger();
+        QCOMPARE(in<QLineEdit>(info.get(), "Edit_TableComment")->text(), QStringLiteral("品目マスタ"));
+        QCOMPARE(cell(CnsRetuComment, 2), QStringLiteral("品名"));
+
+        // SELECT文作成 names every column of the grid.
+        in<QPushButton>(info.get(), "BitBtn4")->click();
+        QCOMPARE(QApplication::clipboard()->text(), QStringLiteral("SELECT code,name,price FROM item"));
+    }
+
+    // コメント設定 stores the grid's comments, quotes and all, as the database's comments.
+    void commentsStored()
+    {
+        if (!use(QStringLiteral("postgres")))
+            QSKIP("LEDGRIN_PG_HOST is not set");
+        show(QStringLiteral("item"));
+        in<QLineEdit>(info.get(), "Edit_TableComment")->setText(QStringLiteral("品目's 表"));
+        grid()->SetCells(CnsRetuComment, 3, QStringLiteral("単価 'yen'"));
+        in<QPushButton>(info.get(), "BitBtn_Comment")->click();
+        QCOMPARE(readBack(QStringLiteral("SELECT obj_description('item'::regclass, 'pg_class')")), QStringLiteral("品目's 表"));
+        QCOMPARE(readBack(QStringLiteral("SELECT col_description('item'::regclass, 3)")), QStringLiteral("単価 'yen'"));
+        info->findChild<QAction *>(QStringLiteral("N2"))->trigger(); // the menu item does the same again
+        QCOMPARE(readBack(QStringLiteral("SELECT col_description('item'::regclass, 2)")), QStringLiteral("it's 品名"));
     }
 };
 
