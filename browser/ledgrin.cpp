@@ -4,6 +4,7 @@
 #include "workbench/dbgrid.h"
 #include "common/zu_com09.h"
 #include "controls/editgrid.h"
+#include "controls/finddialog.h"
 #include "controls/kcombobox.h"
 #include "controls/spbtn2.h"
 #include "dbaccess/connsecret.h"
@@ -12,7 +13,6 @@
 #include "dbaccess/inputd.h"
 #include "browser/inputa.h"
 #include "workbench/fmemo.h"
-#include "workbench/memofind.h"
 
 #include <QApplication>
 #include <QCheckBox>

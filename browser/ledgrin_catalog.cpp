@@ -2,6 +2,7 @@
 #include "browser/ledgrin.h"
 #include "browser/tablename.h"
 #include "catalog/tablelist.h"
+#include "catalog/tablestructure.h"
 #include "common/zu_com09.h"
 #include "controls/commatext.h"
 #include "controls/editgrid.h"
@@ -16,6 +17,7 @@
 #include <QLabel>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QScopeGuard>
 
 namespace {
 
@@ -135,17 +137,31 @@ void TFormMain::InfoDisplayClick()
         return;
     }
     Timer1.start();
-    InfoDisplay->hide();
-    QCoreApplication::processEvents();
-    hide();
+    auto restore = qScopeGuard([&] {
+        EditGrid1->show();
+        Timer1.stop();
+    });
     try {
-        FormTblInf->exec();
+        if (FormTblInf)
+            FormTblInf->SetSourceSelector(KComboBoxTblNames);
+        ShowModalHidden(FormTblInf, InfoDisplay);
     } catch (const std::exception &e) {
         QMessageBox::critical(this, QString(), QString::fromUtf8(e.what()));
     }
-    show();
-    InfoDisplay->show();
-    Timer1.stop();
+    // The names and comments come from the catalog itself, whatever the window's grid shows now.
+    const QString table = KComboBoxTblNames->currentIndex() >= 0 ? KComboBoxTblNames->GetText2A() : KComboBoxTblNames->Text();
+    const TTableStructure structure = ReadTableStructure(DMInput->ADOConnection1, table);
+    Zu_GridClear(EditGrid1);
+    EditGrid1->hide();
+    EditGrid1->SetColCount(std::max(EditGrid1->ColCount(), static_cast<int>(structure.Rows.size()) + 1));
+    int col = 1;
+    for (const TStructureRow &row : structure.Rows) {
+        if (row[CnsRetuItemName].isEmpty())
+            break;
+        EditGrid1->SetCells(col, CnsGyoFID, row[CnsRetuItemName]);
+        EditGrid1->SetCells(col, CnsGyoComm, row[CnsRetuComment]);
+        ++col;
+    }
 }
 
 void TFormMain::N3Click()

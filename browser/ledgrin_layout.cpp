@@ -3,10 +3,10 @@
 #include "workbench/datagridmodel.h"
 #include "workbench/dbgrid.h"
 #include "workbench/dbnavigator.h"
-#include "workbench/memofind.h"
 #include "browser/ledgrin.h"
 #include "common/zu_com09.h"
 #include "controls/editgrid.h"
+#include "controls/finddialog.h"
 #include "controls/kcombobox.h"
 #include "controls/spbtn2.h"
 

@@ -2,12 +2,12 @@
 // running a statement and the recent-table buttons.
 #include "workbench/datagridmodel.h"
 #include "workbench/dbgrid.h"
-#include "workbench/memofind.h"
 #include "browser/ledgrin.h"
 #include "browser/statementpage.h"
 #include "browser/tablename.h"
 #include "common/zu_com09.h"
 #include "controls/commatext.h"
+#include "controls/finddialog.h"
 #include "controls/kcombobox.h"
 #include "dbaccess/db_dataset.h"
 #include "dbaccess/inputd.h"

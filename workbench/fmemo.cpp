@@ -1,5 +1,6 @@
 #include "workbench/fmemo.h"
 #include "common/zu_com09.h"
+#include "controls/finddialog.h"
 #include "controls/kcombobox.h"
 #include "controls/numedit.h"
 #include "controls/spbtn2.h"
@@ -7,7 +8,6 @@
 #include "workbench/datagridmodel.h"
 #include "workbench/dbgrid.h"
 #include "workbench/kihontouroku.h"
-#include "workbench/memofind.h"
 #include "workbench/memotext.h"
 
 #include <QAction>

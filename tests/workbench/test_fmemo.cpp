@@ -1,9 +1,9 @@
 #include "browser/ledgrin.h"
 #include "common/zu_com09.h"
+#include "controls/finddialog.h"
 #include "controls/numedit.h"
 #include "tests/common/reportrecorder.h"
 #include "workbench/fmemo.h"
-#include "workbench/memofind.h"
 
 #include <QCheckBox>
 #include <QComboBox>

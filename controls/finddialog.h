@@ -1,6 +1,6 @@
 #pragma once
-// The workbench's find and replace dialogs: modeless, they only collect the texts and options and ask
-// the window to act.
+// The find and replace dialogs: modeless, they only collect the texts and options and ask the window
+// to act.
 #include <QDialog>
 
 class QCheckBox;
