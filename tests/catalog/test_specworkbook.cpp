@@ -38,11 +38,6 @@ TStructureRow row(const QString &ArgNo, const QString &ArgName, const QString &A
     return r;
 }
 
-QString cellName(int ArgRow, int ArgCol)
-{
-    return QString(QChar(u'A' + ArgCol)) + QString::number(ArgRow + 1);
-}
-
 } // namespace
 
 class TestSpecWorkbook : public QObject {
@@ -158,28 +153,28 @@ void TestSpecWorkbook::contentsAndTableSheets()
     QCOMPARE(cell(contents, "C1")["value"].toString(), "表仕様書 ");
     const QStringList heads{"No", "表ＩＤ", "表名コメント", "登録件数"};
     for (int col = 0; col < 4; ++col) {
-        QCOMPARE(cell(contents, cellName(1, col))["value"].toString(), heads[col]);
-        QCOMPARE(cell(contents, cellName(1, col))["align"].toString(), col < 3 ? "center" : QString());
+        QCOMPARE(cell(contents, XlsxCellName(1, col))["value"].toString(), heads[col]);
+        QCOMPARE(cell(contents, XlsxCellName(1, col))["align"].toString(), col < 3 ? "center" : QString());
     }
     // Each entry links to the sheet it was given, even where its name had to change.
     const QStringList targets{"emp", longSheet, "x_1__y_z__w_v", "Dept", "DEPT (2)", "表名一覧 (2)", "missing"};
     const QList<QJsonValue> counts{3, 2, 0, 1, 1, 5, QJsonValue::Null};
     for (int i = 0; i < int(m_tables.size()); ++i) {
         const int r = 2 + i;
-        QCOMPARE(cell(contents, cellName(r, 0))["value"].toInt(), i + 1);
-        const QJsonObject link = cell(contents, cellName(r, 1));
+        QCOMPARE(cell(contents, XlsxCellName(r, 0))["value"].toInt(), i + 1);
+        const QJsonObject link = cell(contents, XlsxCellName(r, 1));
         QCOMPARE(link["type"].toString(), "f");
         QCOMPARE(link["value"].toString(),
                  QStringLiteral("=HYPERLINK(\"#'%1'!A1\",\"%2\")").arg(targets[i], m_tables[i].Name));
-        QCOMPARE(cell(contents, cellName(r, 3))["value"], counts[i]);
-        QCOMPARE(cell(contents, cellName(r, 3))["format"].toString(), "#,##0_ ");
+        QCOMPARE(cell(contents, XlsxCellName(r, 3))["value"], counts[i]);
+        QCOMPARE(cell(contents, XlsxCellName(r, 3))["format"].toString(), "#,##0_ ");
         for (int col = 0; col < 4; ++col)
-            QCOMPARE(cell(contents, cellName(r, col))["border"].toArray(), CnsThin);
+            QCOMPARE(cell(contents, XlsxCellName(r, col))["border"].toArray(), CnsThin);
     }
     // A comment beginning with "=" stays the text it is.
     QCOMPARE(cell(contents, "C3")["type"].toString(), "s");
     QCOMPARE(cell(contents, "C3")["value"].toString(), "=SUM(1,2)");
-    QVERIFY(cell(contents, cellName(2 + int(m_tables.size()), 0)).isEmpty());
+    QVERIFY(cell(contents, XlsxCellName(2 + int(m_tables.size()), 0)).isEmpty());
     const QJsonObject widths = contents["widths"].toObject();
     QVERIFY(widths["B"].toDouble() >= 30 && widths["B"].toDouble() < 31);
 
@@ -225,7 +220,7 @@ void TestSpecWorkbook::structureRows()
     QCOMPARE(cell(table, "C3")["type"].toString(), "s");
     QCOMPARE(cell(table, "A5")["value"].toString(), "インデックス情報");
     for (int i = 0; i < indexLines.size(); ++i)
-        QCOMPARE(cell(table, cellName(5 + i, 1))["value"].toString(), indexLines[i]);
+        QCOMPARE(cell(table, XlsxCellName(5 + i, 1))["value"].toString(), indexLines[i]);
 
     const int head = 7 + int(indexLines.size());
     const QStringList heads{"No", "項目名", "型", "Index", "コメント", "桁数", "小数"};
@@ -234,21 +229,21 @@ void TestSpecWorkbook::structureRows()
         {2, "name", "TEXT", QJsonValue::Null, "=cmd|' /C calc'!A0", 20, 0},
     };
     for (int col = 0; col < 7; ++col) {
-        const QJsonObject h = cell(table, cellName(head, col));
+        const QJsonObject h = cell(table, XlsxCellName(head, col));
         QCOMPARE(h["value"].toString(), heads[col]);
         QCOMPARE(h["align"].toString(), "center");
         QCOMPARE(h["border"].toArray(), CnsThin);
         for (int r = 0; r < rows.size(); ++r) {
-            const QJsonObject c = cell(table, cellName(head + 1 + r, col));
+            const QJsonObject c = cell(table, XlsxCellName(head + 1 + r, col));
             QCOMPARE(c["value"], rows[r][col]);
             QCOMPARE(c["border"].toArray(), CnsThin);
             if (c["value"].isString())
                 QCOMPARE(c["type"].toString(), "s");
         }
-        QVERIFY(cell(table, cellName(head + 1 + int(rows.size()), col)).isEmpty());
-        QVERIFY(cell(table, cellName(head - 1, col)).isEmpty());
+        QVERIFY(cell(table, XlsxCellName(head + 1 + int(rows.size()), col)).isEmpty());
+        QVERIFY(cell(table, XlsxCellName(head - 1, col)).isEmpty());
     }
-    QVERIFY(cell(table, cellName(head, 7)).isEmpty());
+    QVERIFY(cell(table, XlsxCellName(head, 7)).isEmpty());
     const QJsonObject widths = table["widths"].toObject();
     const QList<int> expected{5, 20, 10, 6, 24, 6, 6};
     for (int col = 0; col < 7; ++col) {
@@ -310,10 +305,10 @@ void TestSpecWorkbook::abortKeepsContents()
     QCOMPARE(sheetNames(book), (QStringList{"表名一覧", "emp"}));
     const QJsonObject contents = sheet(book, 0);
     for (int i = 0; i < int(m_tables.size()); ++i)
-        QCOMPARE(cell(contents, cellName(2 + i, 1))["value"].toString().contains(m_tables[i].Name), true);
+        QCOMPARE(cell(contents, XlsxCellName(2 + i, 1))["value"].toString().contains(m_tables[i].Name), true);
     QCOMPARE(cell(contents, "D3")["value"].toInt(), 3);
     QCOMPARE(cell(contents, "D8")["value"].toInt(), 5);
-    QCOMPARE(cell(contents, cellName(1 + int(m_tables.size()), 3))["border"].toArray(), CnsThin);
+    QCOMPARE(cell(contents, XlsxCellName(1 + int(m_tables.size()), 3))["border"].toArray(), CnsThin);
 }
 
 // Row counts of PostgreSQL tables whose names need quoting, listed as the catalog lists them (a
@@ -353,8 +348,8 @@ void TestSpecWorkbook::postgresRowCounts()
     QVERIFY2(result.SaveError.isEmpty(), qPrintable(result.SaveError));
     const QJsonObject contents = sheet(ReadWorkbook(result.File), 0);
     for (int i = 0; i < int(names.size()); ++i) {
-        QCOMPARE(cell(contents, cellName(2 + i, 3))["value"].toInteger(), expected[names[i]]);
-        QCOMPARE(cell(contents, cellName(2 + i, 2))["value"].toString(), list.Entries[i].Second);
+        QCOMPARE(cell(contents, XlsxCellName(2 + i, 3))["value"].toInteger(), expected[names[i]]);
+        QCOMPARE(cell(contents, XlsxCellName(2 + i, 2))["value"].toString(), list.Entries[i].Second);
     }
     QCOMPARE(cell(contents, "C3")["value"].toString(), "=1+1");
     pg.close();

@@ -18,11 +18,6 @@ struct Run {
     QString errors;
 };
 
-QString cellName(int ArgRow, int ArgCol)
-{
-    return QString(QChar(u'A' + ArgCol)) + QString::number(ArgRow + 1);
-}
-
 } // namespace
 
 class TestSpecCommand : public QObject {
@@ -80,7 +75,7 @@ Run TestSpecCommand::run(const QStringList &ArgArgs)
 int TestSpecCommand::headRow(const QJsonObject &ArgSheet) const
 {
     for (int r = 5; r < 100; ++r) {
-        if (ArgSheet["cells"][cellName(r, 0)]["value"].toString() == "No")
+        if (ArgSheet["cells"][XlsxCellName(r, 0)]["value"].toString() == "No")
             return r;
     }
     return -1;
@@ -150,11 +145,11 @@ void TestSpecCommand::sqliteWorkbook()
     QVERIFY(head > 0);
     const QStringList columns{"id", "name", "salary"};
     for (int i = 0; i < columns.size(); ++i) {
-        QCOMPARE(emp["cells"][cellName(head + 1 + i, 0)]["value"].toInt(), i + 1);
-        QCOMPARE(emp["cells"][cellName(head + 1 + i, 1)]["value"].toString(), columns[i]);
-        QCOMPARE(emp["cells"][cellName(head + 1 + i, 6)]["border"][0].toString(), "thin");
+        QCOMPARE(emp["cells"][XlsxCellName(head + 1 + i, 0)]["value"].toInt(), i + 1);
+        QCOMPARE(emp["cells"][XlsxCellName(head + 1 + i, 1)]["value"].toString(), columns[i]);
+        QCOMPARE(emp["cells"][XlsxCellName(head + 1 + i, 6)]["border"][0].toString(), "thin");
     }
-    QVERIFY(emp["cells"][cellName(head + 4, 1)].isUndefined());
+    QVERIFY(emp["cells"][XlsxCellName(head + 4, 1)].isUndefined());
 }
 
 // Every table of a PostgreSQL database, names that need quoting and the same name in two schemas.
@@ -193,7 +188,7 @@ void TestSpecCommand::postgresWorkbook()
     const QJsonObject mixed = sheets[1].toObject();
     const int head = headRow(mixed);
     QVERIFY(head > 0);
-    QCOMPARE(mixed["cells"][cellName(head + 2, 1)]["value"].toString(), "Note");
+    QCOMPARE(mixed["cells"][XlsxCellName(head + 2, 1)]["value"].toString(), "Note");
     dbtest::pgDropDatabase(database);
 }
 

@@ -49,11 +49,6 @@ std::vector<ValueCase> valueCases()
 constexpr int CnsValueFirstRow = 2;
 const QString CnsFont = QStringLiteral("&\"ＭＳ ゴシック\"&8");
 
-QString cellName(int ArgRow, int ArgCol)
-{
-    return QString(QChar(u'A' + ArgCol)) + QString::number(ArgRow + 1);
-}
-
 // Widths are stored with the padding Excel adds to a width in characters.
 bool widthIs(const QJsonValue &ArgStored, int ArgChars)
 {
@@ -197,7 +192,7 @@ void TestZueWorkbook::values()
     QFETCH(int, row);
     QFETCH(QString, type);
     QFETCH(QJsonValue, expected);
-    const QJsonObject found = cell(1, cellName(row, 1));
+    const QJsonObject found = cell(1, XlsxCellName(row, 1));
     if (expected.isNull()) {
         QVERIFY(found["value"].isNull() || found["value"].isUndefined());
         return;
@@ -221,7 +216,7 @@ void TestZueWorkbook::formulas()
         "=HYPERLINK(\"#'MISSING_1_'!A1\",\"MISSING[1]\")",
     };
     for (int i = 0; i < expected.size(); ++i) {
-        const QJsonObject link = cell(0, cellName(2 + i, 1));
+        const QJsonObject link = cell(0, XlsxCellName(2 + i, 1));
         QCOMPARE(link["type"].toString(), "f");
         QCOMPARE(link["value"].toString(), expected[i]);
     }
@@ -249,7 +244,7 @@ void TestZueWorkbook::layout()
     QVERIFY(cell(0, "D2")["align"].isNull());
     QCOMPARE(cell(0, "D3")["format"].toString(), "#,##0_ ");
     QCOMPARE(cell(0, "C3")["format"].toString(), "General");
-    QCOMPARE(cell(1, cellName(CnsValueFirstRow + 10, 1))["format"].toString(), "yyyy/mm/dd");
+    QCOMPARE(cell(1, XlsxCellName(CnsValueFirstRow + 10, 1))["format"].toString(), "yyyy/mm/dd");
 
     QCOMPARE(cell(0, "A1")["font"].toString(), "IPAGothic");
     QCOMPARE(cell(0, "D3")["fontSize"].toDouble(), 9.0);

@@ -26,3 +26,8 @@ QJsonObject ReadWorkbookSummary(const QString &ArgPath)
 {
     return runReader({QStringLiteral("--summary"), ArgPath});
 }
+
+QString XlsxCellName(int ArgRow, int ArgCol)
+{
+    return QString(QChar(u'A' + ArgCol)) + QString::number(ArgRow + 1);
+}

@@ -7,3 +7,5 @@
 QJsonObject ReadWorkbook(const QString &ArgPath);
 // Per sheet only the number of rows and the last row's values.
 QJsonObject ReadWorkbookSummary(const QString &ArgPath);
+// The name of a cell by its 0-based row and column (columns A to Z): (1, 2) is "C2".
+QString XlsxCellName(int ArgRow, int ArgCol);
