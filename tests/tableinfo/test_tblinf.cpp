@@ -10,6 +10,7 @@
 
 #include "catalog/tablelist.h"
 #include "common/zu_com09.h"
+#include "common/zu_workenv.h"
 #include "controls/editgrid.h"
 #include "controls/finddialog.h"
 #include "controls/kcombobox.h"
@@ -537,6 +538,27 @@ private slots:
         const QJsonObject cells = sheets[0]["cells"].toObject();
         for (int i = 0; i < selector->count(); ++i)
             QVERIFY(cells[QStringLiteral("B%1").arg(i + 3)]["value"].toString().contains(selector->GetText2ARow(i)));
+    }
+
+    // A workbook that cannot be saved (its work folder is gone) is reported in a box; the buttons
+    // and the user's table come back all the same.
+    void specWorkbookNotSaved()
+    {
+        use(QStringLiteral("sqlite"));
+        show(QStringLiteral("lines"));
+        auto *selector = in<TKComboBox>(info.get(), "KComboBoxTblNames");
+        const int chosen = selector->currentIndex();
+        const QString folder = GComWrkPATH;
+        GComWrkPATH = work.filePath(QStringLiteral("no/such/folder"));
+        const ReportRecorder ok;
+        in<QPushButton>(info.get(), "SpeedButtonMkOraShiyou")->click();
+        GComWrkPATH = folder;
+        QCOMPARE(ok.reports.size(), 1);
+        QVERIFY(!ok.reports[0].Text.isEmpty());
+        QVERIFY(in<QPushButton>(info.get(), "SpeedButtonAbort")->isHidden());
+        QVERIFY(!in<QPushButton>(info.get(), "SpeedButtonMkOraShiyou")->isHidden());
+        QCOMPARE(selector->currentIndex(), chosen);
+        QCOMPARE(gridRows(grid(), {CnsRetuItemName}), (QStringList{"order_no", "line_no", "qty"}));
     }
 };
 
