@@ -477,7 +477,6 @@ void TFormTblInf::CommentSetByCnvPrm(const QString &ArgFNm)
 void TFormTblInf::SpeedButtonMkOraShiyouClick()
 {
     SpeedButtonMkOraShiyou->hide();
-    SpeedButtonAbort->setDown(false);
     SpeedButtonAbort->show();
     FAbortCount = 0;
     FRunning = true;
