@@ -1,17 +1,13 @@
 #pragma once
 // Table names in table mode: the name the selector's text stands for, its entry in the catalog's
 // list, and the name as the statement writes it.
+#include "catalog/tablelist.h"
 #include "dbaccess/db_kind.h"
 
 #include <QString>
 #include <QStringList>
-#include <Qt>
 
 class TKComboBox;
-
-// The item role of a table selector entry that holds the table's schema: set for a table that the
-// search path does not find, whose entry then lists it as schema + "." + name.
-constexpr int CnsTableSchemaRole = Qt::UserRole + 1;
 
 // The name that the selector's text stands for: an entry's first field in double quotes read whole
 // (blanks and commas kept), otherwise the text up to its first ",".

@@ -2,9 +2,10 @@
 // run over structures of their own).
 #include "catalog/specworkbook.h"
 
-TSpecReader SpecStructureReader(DbConnection &ArgConnect)
+TSpecReader SpecStructureReader(DbConnection &ArgConnect, bool ArgComments)
 {
-    return [&ArgConnect](const TTableListEntry &ArgTable) {
-        return TSpecTableInfo{ReadTableStructure(ArgConnect, ArgTable.Name), ReadTableIndexes(ArgConnect, ArgTable.Name)};
+    return [&ArgConnect, ArgComments](const TTableListEntry &ArgTable) {
+        return TSpecTableInfo{ReadTableStructure(ArgConnect, ArgTable.Name, 0, ArgComments),
+                              ReadTableIndexes(ArgConnect, ArgTable.Name)};
     };
 }

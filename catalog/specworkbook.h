@@ -53,7 +53,8 @@ struct TSpecWorkbookResult {
 
 // The workbook file when none is chosen: the program's name with ".xlsx", in the work folder.
 QString SpecWorkbookDefaultFile();
-// The reader of the structures and index lines of the connection's tables.
-TSpecReader SpecStructureReader(DbConnection &ArgConnect);
+// The reader of the structures and index lines of the connection's tables (ArgComments false: the
+// structure without the comments, as "コメント取出" off reads it).
+TSpecReader SpecStructureReader(DbConnection &ArgConnect, bool ArgComments = true);
 
 TSpecWorkbookResult WriteSpecWorkbook(const TSpecWorkbookJob &ArgJob);

@@ -4,6 +4,7 @@
 
 #include <QList>
 #include <QString>
+#include <Qt>
 
 // The statement that lists the tables of a database kind, and the field that holds each table's
 // second text (its comment, or its kind). An empty statement: the kind has none, the connection's own
@@ -16,6 +17,10 @@ struct TTableListStatement {
 TTableListStatement TableListStatement(DbKind ArgKind);
 
 class DbConnection;
+
+// The item role of a table selector entry that holds the table's schema: set for a table that the
+// search path does not find, whose entry then lists it as schema + "." + name.
+constexpr int CnsTableSchemaRole = Qt::UserRole + 1;
 
 // One table of a database's list, as the table selector shows it.
 struct TTableListEntry {

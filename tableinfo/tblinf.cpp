@@ -1,8 +1,10 @@
 #include "tableinfo/tblinf.h"
+#include "catalog/specworkbook.h"
 #include "catalog/tablecomments.h"
 #include "catalog/tableddl.h"
 #include "common/zu_com09.h"
 #include "common/zu_statusbar.h"
+#include "common/zu_window.h"
 #include "controls/editgrid.h"
 #include "controls/finddialog.h"
 #include "controls/kcombobox.h"
@@ -22,6 +24,7 @@
 #include <QMenuBar>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QShortcut>
 #include <QShowEvent>
 #include <QSplitter>
@@ -142,6 +145,15 @@ void TFormTblInf::BuildControls()
     // A button without an action of its own.
     addButton(BitBtn2, "BitBtn2", QStringLiteral("Object作成"),
               QStringLiteral("このボタンを押すとクリップボードに情報が保持されます。"), nullptr);
+    addButton(SpeedButtonMkOraShiyou, "SpeedButtonMkOraShiyou", QStringLiteral("ORACLE仕様書作成"), QString(),
+              &TFormTblInf::SpeedButtonMkOraShiyouClick);
+    addButton(SpeedButtonAbort, "SpeedButtonAbort", QStringLiteral("仕様書作成中断"), QString(),
+              &TFormTblInf::SpeedButtonAbortClick);
+    // Only one of the two shows at a time: the abort button takes the start button's place and size.
+    const int width = std::max(SpeedButtonMkOraShiyou->sizeHint().width(), SpeedButtonAbort->sizeHint().width());
+    SpeedButtonMkOraShiyou->setFixedWidth(width);
+    SpeedButtonAbort->setFixedWidth(width);
+    SpeedButtonAbort->hide();
     textRow->addStretch(1);
     layout->addLayout(textRow);
 
@@ -221,6 +233,19 @@ void TFormTblInf::FormCreate()
     StatusBarGuid->SetPanelText(0, QStringLiteral("確認したら「終了」ボタンを押して下さい。"));
 }
 
+bool TFormTblInf::eventFilter(QObject *watched, QEvent *event)
+{
+    // Installed on the application for the run only.
+    const auto *widget = qobject_cast<QWidget *>(watched);
+    if (!FRunning || !widget || widget->window() != this)
+        return QDialog::eventFilter(watched, event);
+    if (watched == this && event->type() == QEvent::Close) {
+        event->ignore();
+        return true;
+    }
+    return IsUserInputEvent(event) && widget != SpeedButtonAbort;
+}
+
 void TFormTblInf::SetSourceSelector(const TKComboBox *ArgSelector)
 {
     FSourceSelector = ArgSelector;
@@ -238,8 +263,10 @@ void TFormTblInf::FormShow()
 {
     if (FSourceSelector) {
         KComboBoxTblNames->clear();
-        for (int i = 0; i < FSourceSelector->count(); ++i)
+        for (int i = 0; i < FSourceSelector->count(); ++i) {
             KComboBoxTblNames->addItem(FSourceSelector->itemText(i));
+            KComboBoxTblNames->setItemData(i, FSourceSelector->itemData(i, CnsTableSchemaRole), CnsTableSchemaRole);
+        }
         const int chosen = FSourceSelector->currentIndex();
         KComboBoxTblNames->SetItemIndex(chosen);
         if (chosen < 0)
@@ -445,6 +472,59 @@ void TFormTblInf::CommentSetByCnvPrm(const QString &ArgFNm)
         SetGridRows(rows);
     }
     Zu_GuidMsg(QString(), StatusBarGuid);
+}
+
+void TFormTblInf::SpeedButtonMkOraShiyouClick()
+{
+    SpeedButtonMkOraShiyou->hide();
+    SpeedButtonAbort->show();
+    FAbortCount = 0;
+    FRunning = true;
+    qApp->installEventFilter(this);
+    const auto restore = qScopeGuard([this] {
+        qApp->removeEventFilter(this);
+        FRunning = false;
+        SpeedButtonAbort->hide();
+        SpeedButtonMkOraShiyou->show();
+    });
+    MakeExcelShiyousyo();
+}
+
+void TFormTblInf::SpeedButtonAbortClick()
+{
+    ++FAbortCount;
+}
+
+// The sheets come from the selector's entries and the structure library; the window's grid shows the
+// user's table again at the end, however the run ended.
+void TFormTblInf::MakeExcelShiyousyo()
+{
+    const int chosen = KComboBoxTblNames->currentIndex();
+    const QString typed = KComboBoxTblNames->Text();
+    const auto restore = qScopeGuard([&] {
+        KComboBoxTblNames->SetItemIndex(chosen);
+        if (chosen < 0)
+            KComboBoxTblNames->SetText(typed);
+        InfoDisplaySet();
+    });
+    DbConnection &connect = DMInput->ADOConnection1;
+    TSpecWorkbookJob job;
+    for (int i = 0; i < KComboBoxTblNames->count(); ++i) {
+        job.Tables.append({KComboBoxTblNames->GetText2ARow(i), KComboBoxTblNames->GetTextX(1, i),
+                           KComboBoxTblNames->itemData(i, CnsTableSchemaRole).toString()});
+    }
+    job.Tandoku = CheckBoxTandoku->isChecked();
+    job.Chosen = chosen;
+    job.Connect = &connect;
+    job.Reader = SpecStructureReader(connect, CheckBoxComment->isChecked());
+    job.Progress = [this](const QString &ArgText) { Zu_GuidMsg(ArgText, StatusBarGuid); };
+    job.Aborted = [this] {
+        QCoreApplication::processEvents();
+        return FAbortCount > 0;
+    };
+    const TSpecWorkbookResult result = WriteSpecWorkbook(job);
+    if (!result.SaveError.isEmpty())
+        Zu_MsgDlg(this, result.SaveError, mtError, mbYes, 0);
 }
 
 void TFormTblInf::ButtonDspFileInfoClick()

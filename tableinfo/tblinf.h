@@ -59,6 +59,11 @@ public:
     void N3Click();
     void CommentSet(const QString &ArgFNm);
     void CommentSetByCnvPrm(const QString &ArgFNm);
+    // "ORACLE仕様書作成": the specification workbook of the chosen table ("単独") or of every entry of
+    // the selector, written while the abort button stands in the start button's place.
+    void SpeedButtonMkOraShiyouClick();
+    void SpeedButtonAbortClick();
+    void MakeExcelShiyousyo();
 
     // The save dialog (filter, initial name) and the open dialog (filter): the chosen file, empty
     // when cancelled. Replaceable, so that the actions run without a dialog.
@@ -71,6 +76,8 @@ public:
 
 protected:
     void showEvent(QShowEvent *event) override;
+    // While the workbook is written, input to the window but for the abort button is held back.
+    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     void FormCreate();
@@ -94,6 +101,9 @@ private:
     bool FFindNext = false;
     // Every primary-key column of the table last read, in key order.
     QStringList FKeyColumns;
+    // True while the workbook is written; the abort button's presses during that run.
+    bool FRunning = false;
+    int FAbortCount = 0;
 
     TKComboBox *KComboBoxTblNames = nullptr;
     QLineEdit *Edit_TableComment = nullptr;
@@ -108,6 +118,8 @@ private:
     QPushButton *BitBtn4 = nullptr;
     QPushButton *BitBtn3 = nullptr;
     QPushButton *BitBtn2 = nullptr;
+    QPushButton *SpeedButtonMkOraShiyou = nullptr;
+    QPushButton *SpeedButtonAbort = nullptr;
     TEditGrid *EditGrid1 = nullptr;
     QListWidget *ListBoxIndexInfo = nullptr;
     QLabel *LabelPKey = nullptr;

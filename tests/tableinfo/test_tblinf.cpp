@@ -1,12 +1,16 @@
 // The table-information window on a real SQLite file and the real PostgreSQL server: opened from
 // the main window with its table, read again for another table, a failed reading that leaves no
 // rows behind, the search in the grid, the names and comments the main window takes back, and the
-// actions on the structure: the DDL script, comments stored and read from files, clipboard texts.
+// actions on the structure: the DDL script, comments stored and read from files, clipboard texts;
+// the specification workbook written from the window's list and read back.
 #include "tests/dbaccess/dbtest_support.h"
 #include "tests/mainwindow/windowtest_support.h"
 #include "tests/common/reportrecorder.h"
+#include "tests/spreadsheet/xlsxreader.h"
 
+#include "catalog/tablelist.h"
 #include "common/zu_com09.h"
+#include "common/zu_workenv.h"
 #include "controls/editgrid.h"
 #include "controls/finddialog.h"
 #include "controls/kcombobox.h"
@@ -16,6 +20,8 @@
 #include <QCheckBox>
 #include <QClipboard>
 #include <QFile>
+#include <QJsonArray>
+#include <QJsonObject>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -116,8 +122,10 @@ class TestTableInfo : public QObject, private windowtest::Windows {
         auto *own = in<TKComboBox>(info.get(), "KComboBoxTblNames");
         const auto *listed = in<TKComboBox>(main.get(), "KComboBoxTblNames");
         own->clear();
-        for (int i = 0; i < listed->count(); ++i)
+        for (int i = 0; i < listed->count(); ++i) {
             own->addItem(listed->itemText(i));
+            own->setItemData(i, listed->itemData(i, CnsTableSchemaRole), CnsTableSchemaRole);
+        }
         own->SetItemIndex(entryOf(own, table));
         info->InfoDisplaySet();
     }
@@ -423,6 +431,134 @@ private slots:
         QCOMPARE(readBack(QStringLiteral("SELECT col_description('item'::regclass, 3)")), QStringLiteral("単価 'yen'"));
         info->findChild<QAction *>(QStringLiteral("N2"))->trigger(); // the menu item does the same again
         QCOMPARE(readBack(QStringLiteral("SELECT col_description('item'::regclass, 2)")), QStringLiteral("it's 品名"));
+    }
+
+    // "ORACLE仕様書作成" writes the workbook into the work folder: "単独" the chosen table on one sheet
+    // (its column comments as "コメント取出" reads them), otherwise the contents sheet and a sheet per
+    // entry. While it runs only the abort button takes input; afterwards the buttons and the user's
+    // table are back.
+    void specWorkbook_data()
+    {
+        QTest::addColumn<QString>("database");
+        QTest::addColumn<bool>("tandoku");
+        QTest::addColumn<bool>("comments");
+        for (const char *database : {"sqlite", "postgres"}) {
+            QTest::addRow("%s 単独", database) << database << true << true;
+            QTest::addRow("%s 単独 コメントなし", database) << database << true << false;
+            QTest::addRow("%s 全表", database) << database << false << true;
+        }
+    }
+    void specWorkbook()
+    {
+        QFETCH(QString, database);
+        QFETCH(bool, tandoku);
+        QFETCH(bool, comments);
+        if (!use(database))
+            QSKIP("LEDGRIN_PG_HOST is not set");
+        const bool pg = database == QLatin1String("postgres");
+        show(QStringLiteral("item"));
+        auto *selector = in<TKComboBox>(info.get(), "KComboBoxTblNames");
+        const int chosen = selector->currentIndex();
+        QStringList tables;
+        for (int i = 0; i < selector->count(); ++i)
+            tables << selector->GetText2ARow(i);
+        QVERIFY(tables.contains(QStringLiteral("my table")));
+        windowtest::setChecked(in<QCheckBox>(info.get(), "CheckBoxTandoku"), tandoku);
+        windowtest::setChecked(in<QCheckBox>(info.get(), "CheckBoxComment"), comments);
+        auto *start = in<QPushButton>(info.get(), "SpeedButtonMkOraShiyou");
+        auto *abort = in<QPushButton>(info.get(), "SpeedButtonAbort");
+        QCOMPARE(start->text(), QStringLiteral("ORACLE仕様書作成"));
+        QCOMPARE(abort->text(), QStringLiteral("仕様書作成中断"));
+        QVERIFY(abort->isHidden());
+        const QString file = work.filePath(QStringLiteral("test_tblinf.xlsx"));
+        QFile::remove(file);
+
+        start->click();
+
+        QCOMPARE(in<TStatusBarPanels>(info.get(), "StatusBarGuid")->PanelText(0), QStringLiteral("エクセルファイルを生成完了"));
+        QVERIFY(abort->isHidden());
+        QVERIFY(!start->isHidden());
+        QCOMPARE(selector->currentIndex(), chosen);
+        QCOMPARE(gridRows(grid(), {CnsRetuItemName}), (QStringList{"code", "name", "price"}));
+        const QJsonObject book = ReadWorkbook(file);
+        QVERIFY(!book.isEmpty());
+        QStringList sheets;
+        for (const QJsonValue &sheet : book["sheets"].toArray())
+            sheets << sheet["name"].toString();
+        if (tandoku) {
+            QCOMPARE(sheets, QStringList{"item"});
+            // The structure starts on row 8 (no index lines): code, then name with its comment.
+            const QJsonObject cells = book["sheets"][0]["cells"].toObject();
+            QCOMPARE(cells["B3"]["value"].toString(), QStringLiteral("item"));
+            QCOMPARE(cells["B10"]["value"].toString(), QStringLiteral("name"));
+            QCOMPARE(cells["E10"]["value"].toString(), pg && comments ? QStringLiteral("it's 品名") : QString());
+        } else {
+            QCOMPARE(sheets, QStringList{"表名一覧"} + tables);
+            const QJsonObject cells = book["sheets"][0]["cells"].toObject();
+            for (int i = 0; i < tables.size(); ++i)
+                QCOMPARE(cells[QStringLiteral("D%1").arg(i + 3)]["value"], QJsonValue(0)); // the tables are empty
+        }
+    }
+
+    // The abort button ends the run after the sheet under way; the contents sheet still lists every
+    // entry. Other input to the window is held back meanwhile.
+    void specWorkbookAborted()
+    {
+        use(QStringLiteral("sqlite"));
+        show(QStringLiteral("my table"));
+        auto *selector = in<TKComboBox>(info.get(), "KComboBoxTblNames");
+        const int chosen = selector->currentIndex();
+        auto *tandoku = in<QCheckBox>(info.get(), "CheckBoxTandoku");
+        windowtest::setChecked(tandoku, false);
+        auto *start = in<QPushButton>(info.get(), "SpeedButtonMkOraShiyou");
+        auto *abort = in<QPushButton>(info.get(), "SpeedButtonAbort");
+        bool startHidden = false;
+        auto *timer = new QTimer(info.get());
+        connect(timer, &QTimer::timeout, info.get(), [&] {
+            if (abort->isHidden())
+                return;
+            timer->stop();
+            timer->deleteLater();
+            startHidden = start->isHidden();
+            windowtest::click(tandoku);
+            windowtest::click(abort);
+        });
+        timer->start(0);
+
+        windowtest::click(start);
+
+        QVERIFY(startHidden);
+        QVERIFY(!tandoku->isChecked());
+        QVERIFY(abort->isHidden());
+        QCOMPARE(selector->currentIndex(), chosen);
+        const QJsonObject book = ReadWorkbook(work.filePath(QStringLiteral("test_tblinf.xlsx")));
+        const QJsonArray sheets = book["sheets"].toArray();
+        QCOMPARE(sheets.size(), 2);
+        QCOMPARE(sheets[1]["name"].toString(), selector->GetText2ARow(0));
+        const QJsonObject cells = sheets[0]["cells"].toObject();
+        for (int i = 0; i < selector->count(); ++i)
+            QVERIFY(cells[QStringLiteral("B%1").arg(i + 3)]["value"].toString().contains(selector->GetText2ARow(i)));
+    }
+
+    // A workbook that cannot be saved (its work folder is gone) is reported in a box; the buttons
+    // and the user's table come back all the same.
+    void specWorkbookNotSaved()
+    {
+        use(QStringLiteral("sqlite"));
+        show(QStringLiteral("lines"));
+        auto *selector = in<TKComboBox>(info.get(), "KComboBoxTblNames");
+        const int chosen = selector->currentIndex();
+        const QString folder = GComWrkPATH;
+        GComWrkPATH = work.filePath(QStringLiteral("no/such/folder"));
+        const ReportRecorder ok;
+        in<QPushButton>(info.get(), "SpeedButtonMkOraShiyou")->click();
+        GComWrkPATH = folder;
+        QCOMPARE(ok.reports.size(), 1);
+        QVERIFY(!ok.reports[0].Text.isEmpty());
+        QVERIFY(in<QPushButton>(info.get(), "SpeedButtonAbort")->isHidden());
+        QVERIFY(!in<QPushButton>(info.get(), "SpeedButtonMkOraShiyou")->isHidden());
+        QCOMPARE(selector->currentIndex(), chosen);
+        QCOMPARE(gridRows(grid(), {CnsRetuItemName}), (QStringList{"order_no", "line_no", "qty"}));
     }
 };
 
