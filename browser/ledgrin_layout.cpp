@@ -8,6 +8,7 @@
 #include "controls/editgrid.h"
 #include "controls/finddialog.h"
 #include "controls/kcombobox.h"
+#include "controls/named.h"
 #include "controls/spbtn2.h"
 
 #include <QCheckBox>
@@ -23,15 +24,6 @@
 #include <QVBoxLayout>
 
 namespace {
-
-template <typename T>
-T *named(T *widget, const QString &name, const QString &hint = QString())
-{
-    widget->setObjectName(name);
-    if (!hint.isEmpty())
-        widget->setToolTip(hint);
-    return widget;
-}
 
 QToolButton *speedButton(QWidget *parent, const QString &name, const QString &caption)
 {

@@ -8,6 +8,7 @@
 #include "controls/editgrid.h"
 #include "controls/finddialog.h"
 #include "controls/kcombobox.h"
+#include "controls/named.h"
 #include "dbaccess/db_dataset.h"
 #include "dbaccess/inputd.h"
 
@@ -38,15 +39,6 @@ namespace {
 constexpr int CnsGridWidths[CnsRetuCount] = {30, 150, 50, 50, 90, 60, 50, 200, 40, 40};
 
 const QString CnsFileCaption = QStringLiteral("テーブル情報表示 Ver 0.98SA");
-
-template <typename T>
-T *named(T *widget, const QString &name, const QString &hint = QString())
-{
-    widget->setObjectName(name);
-    if (!hint.isEmpty())
-        widget->setToolTip(hint);
-    return widget;
-}
 
 // Buttons of a dialog never become its default: Enter in the selector or the grid presses nothing.
 QPushButton *pushButton(QWidget *parent, const QString &name, const QString &caption, const QString &hint = QString())
