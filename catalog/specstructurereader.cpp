@@ -1,4 +1,4 @@
-// The specification workbook's reader over the database (apart from the writer, which its tests
+// The table-definition workbook's reader over the database (apart from the writer, which its tests
 // run over structures of their own).
 #include "catalog/specworkbook.h"
 

@@ -1,5 +1,5 @@
 #pragma once
-// The table specification workbook: a contents sheet "表名一覧" that lists every table with a link to
+// The table-definition workbook: a contents sheet "表名一覧" that lists every table with a link to
 // its sheet, its comment and its row count, and one sheet per table with its name, comment, index
 // lines and structure. Widget-free: the table-information window and the command line both write it here.
 #include "catalog/tablelist.h"

@@ -83,7 +83,7 @@ QString cells(const TStructureRow &row)
     return text;
 }
 
-// A row of the specification copy: size, alignment and width left out, the rest trimmed.
+// A row of the table-definition copy: size, alignment and width left out, the rest trimmed.
 QString specCells(const TStructureRow &row)
 {
     QString text;

@@ -33,7 +33,7 @@ QStringList CommentStatements(const QString &ArgTableID, const QString &ArgTable
                               const QList<TStructureRow> &ArgRows, DbKind ArgKind);
 
 // "Clip Copy": the caption, the table, the index lines and the grid (ArgHeader then the rows); with
-// ArgShiyou (for a specification) without size, alignment and width but with a type description.
+// ArgShiyou (for a table definition) without size, alignment and width but with a type description.
 QString ClipCopyText(const QString &ArgCaption, const QString &ArgTableID, const QString &ArgTableComment,
                      const QStringList &ArgIndexLines, const TStructureRow &ArgHeader,
                      const QList<TStructureRow> &ArgRows, bool ArgShiyou);

@@ -1,5 +1,5 @@
 #pragma once
-// The table specification workbook from the command line, without any window:
+// The table-definition workbook from the command line, without any window:
 //   ledgrin -S:OUT.xlsx -C:"CONNECTION STRING"
 // writes the contents sheet and a sheet per table of the connection; progress goes to standard error.
 #include <QStringList>

@@ -59,7 +59,7 @@ public:
     void N3Click();
     void CommentSet(const QString &ArgFNm);
     void CommentSetByCnvPrm(const QString &ArgFNm);
-    // "ORACLE仕様書作成": the specification workbook of the chosen table ("単独") or of every entry of
+    // "ORACLE仕様書作成": the table-definition workbook of the chosen table ("単独") or of every entry of
     // the selector, written while the abort button stands in the start button's place.
     void SpeedButtonMkOraShiyouClick();
     void SpeedButtonAbortClick();

@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Starts a throwaway PostgreSQL, builds a database of 500 tables x 20 columns (a few rows each, with
-# comments, a primary key and an index), then measures the specification workbook from the command
+# comments, a primary key and an index), then measures the table-definition workbook from the command
 # line beside pg_dump --schema-only of the same database, RUNS times each in turn.
 #   run.sh LEDGRIN_BINARY OUT_DIR [RUNS]        (as root: the cluster runs as "postgres")
 set -euo pipefail

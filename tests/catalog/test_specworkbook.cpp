@@ -1,4 +1,4 @@
-// The table specification workbook read back with openpyxl: sheet names, links, row counts from real
+// The table-definition workbook read back with openpyxl: sheet names, links, row counts from real
 // SQLite and PostgreSQL tables, structure rows, borders, texts beginning with "=", both modes, abort.
 #include "catalog/specworkbook.h"
 #include "common/zu_workenv.h"

@@ -309,7 +309,7 @@ void TestTableDdl::clipCopy_data()
                " 1\tEMPNO\tNUMBER\t 22 \t左寄せ\t\t10\t社員番号\t4\t0\t\r\n"
                " 2\tENAME\tVARCHAR2\t 22 \t左寄せ\t\t10\t\t10\t\t\r\n"
                " 3\tHIRED\tDATE\t 22 \t左寄せ\t\t10\t\t\t\t\r\n";
-    QTest::newRow("for a specification")
+    QTest::newRow("for a table definition")
         << true
         << head + "No\t項目名\t型\tIndex\tコメント\t桁数\t小数\t\r\n"
                "1\tEMPNO\tNUMBER\t\t社員番号\t4\t0\t\t\tNUMBER(4,0)\r\n"

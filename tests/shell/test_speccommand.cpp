@@ -1,4 +1,4 @@
-// The specification workbook from the command line: the program itself run against a real SQLite file
+// The table-definition workbook from the command line: the program itself run against a real SQLite file
 // and the PostgreSQL test server, without a display, its exit statuses and its workbook read back.
 #include "dbaccess/db_connection.h"
 #include "tests/dbaccess/dbtest_support.h"

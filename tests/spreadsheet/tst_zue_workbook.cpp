@@ -82,7 +82,7 @@ private:
     QJsonObject m_book;  // the fixture workbook as read back
 };
 
-// The fixture: a specification-like workbook with a contents sheet, revisited at the end, and
+// The fixture: a table-definition-like workbook with a contents sheet, revisited at the end, and
 // sheets whose names need mending.
 void TestZueWorkbook::initTestCase()
 {

@@ -2,7 +2,7 @@
 // the main window with its table, read again for another table, a failed reading that leaves no
 // rows behind, the search in the grid, the names and comments the main window takes back, and the
 // actions on the structure: the DDL script, comments stored and read from files, clipboard texts;
-// the specification workbook written from the window's list and read back.
+// the table-definition workbook written from the window's list and read back.
 #include "tests/dbaccess/dbtest_support.h"
 #include "tests/mainwindow/windowtest_support.h"
 #include "tests/common/reportrecorder.h"
