@@ -358,8 +358,7 @@ bool TFormMain::eventFilter(QObject *watched, QEvent *event)
     auto *widget = qobject_cast<QWidget *>(watched);
     if (!widget || widget->window() != this)
         return QMainWindow::eventFilter(watched, event);
-    const bool onAbort = ComAbortButton && (widget == ComAbortButton || ComAbortButton->isAncestorOf(widget));
-    if (ComBusy > 0 && IsUserInputEvent(event) && !onAbort)
+    if (ComBusy > 0 && HoldsBackInput(watched, event, this, ComAbortButton))
         return true;
     if (event->type() != QEvent::KeyPress && event->type() != QEvent::KeyRelease)
         return false;

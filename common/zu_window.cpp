@@ -23,3 +23,12 @@ bool IsUserInputEvent(const QEvent *ArgEvent)
         return false;
     }
 }
+
+bool HoldsBackInput(const QObject *ArgWatched, const QEvent *ArgEvent, const QWidget *ArgWindow,
+                    const QWidget *ArgAbort)
+{
+    const auto *widget = qobject_cast<const QWidget *>(ArgWatched);
+    if (!widget || widget->window() != ArgWindow || !IsUserInputEvent(ArgEvent))
+        return false;
+    return !ArgAbort || (widget != ArgAbort && !ArgAbort->isAncestorOf(widget));
+}

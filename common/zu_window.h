@@ -2,6 +2,7 @@
 #include <QString>
 
 class QEvent;
+class QObject;
 class QWidget;
 
 // The version tag of the system and of the copy and compare windows.
@@ -15,3 +16,7 @@ void Zu_CaptionAndPlace(QWidget *ArgForm, const QString &ArgTag);
 // Keys, mouse buttons, the wheel and shortcuts: what a window that runs something long takes only
 // on its abort button.
 bool IsUserInputEvent(const QEvent *ArgEvent);
+// While ArgWindow runs something long: true for user input to any of its widgets but the abort
+// button (and what lies inside it), which the window's application-wide filter then swallows.
+bool HoldsBackInput(const QObject *ArgWatched, const QEvent *ArgEvent, const QWidget *ArgWindow,
+                    const QWidget *ArgAbort);

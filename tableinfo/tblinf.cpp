@@ -235,7 +235,7 @@ bool TFormTblInf::eventFilter(QObject *watched, QEvent *event)
         event->ignore();
         return true;
     }
-    return IsUserInputEvent(event) && widget != SpeedButtonAbort;
+    return HoldsBackInput(watched, event, this, SpeedButtonAbort);
 }
 
 void TFormTblInf::SetSourceSelector(const TKComboBox *ArgSelector)
