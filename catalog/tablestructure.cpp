@@ -44,6 +44,35 @@ const QString CnsPgAllColumns = QStringLiteral(
     "AND c.relnamespace NOT IN ('pg_catalog'::regnamespace, 'information_schema'::regnamespace) "
     "AND pg_catalog.pg_table_is_visible(c.oid) AND has_table_privilege(c.oid, 'SELECT') "
     "ORDER BY c.relname, a.attnum");
+// The tables that one reading of all can give as the reading of each gives them: the plain tables that
+// the search path finds and the user may read. A column of a domain type is left to the reading of
+// its table, whose result reports the domain's base type.
+const QString CnsPgReadableTables = QStringLiteral(
+    "c.relkind = 'r' AND c.relnamespace NOT IN ('pg_catalog'::regnamespace, 'information_schema'::regnamespace) "
+    "AND pg_catalog.pg_table_is_visible(c.oid) AND has_table_privilege(c.oid, 'SELECT') "
+    "AND NOT EXISTS (SELECT 1 FROM pg_attribute d JOIN pg_type t ON t.oid = d.atttypid "
+    "WHERE d.attrelid = c.oid AND d.attnum > 0 AND NOT d.attisdropped AND t.typtype = 'd')");
+// Of each such table its comment and its first index definition, as the reading of one table takes them.
+const QString CnsPgAllTables = QStringLiteral(
+    "SELECT c.relname AS TABLE_NAME, "
+    "(SELECT pd.description FROM pg_description pd WHERE pd.objoid = c.oid AND pd.objsubid = 0 LIMIT 1) AS TABLE_COMMENT, "
+    "(SELECT pg_catalog.pg_get_indexdef(x.indexrelid) FROM pg_index x WHERE x.indrelid = c.oid")
+    + CnsPgIndexOrder + QStringLiteral(" LIMIT 1) AS indexdef FROM pg_class c WHERE ") + CnsPgReadableTables;
+// Their columns: what the probe's fields report (the type's id and modifier, and whether the column is
+// in the primary key or a unique index), the catalog's type and the comment.
+const QString CnsPgAllTableColumns = QStringLiteral(
+    "SELECT c.relname AS TABLE_NAME, a.attname AS COLUMN_NAME, a.atttypid AS TYPE_OID, a.atttypmod AS TYPE_MOD, "
+    "format_type(a.atttypid, a.atttypmod) AS DATA_TYPE, col_description(a.attrelid, a.attnum) AS COMMENTS, "
+    "CASE WHEN EXISTS (SELECT 1 FROM pg_index i WHERE i.indrelid = c.oid AND (i.indisprimary OR i.indisunique) "
+    "AND a.attnum = ANY(i.indkey)) THEN 1 ELSE 0 END AS INDEX_FIELD "
+    "FROM pg_class c JOIN pg_attribute a ON a.attrelid = c.oid WHERE a.attnum > 0 AND NOT a.attisdropped AND ")
+    + CnsPgReadableTables + QStringLiteral(" ORDER BY c.oid, a.attnum");
+// Their primary keys' columns in key order.
+const QString CnsPgAllKeyColumns = QStringLiteral(
+    "SELECT c.relname AS TABLE_NAME, a.attname AS COLUMN_NAME FROM pg_index x JOIN pg_class c ON c.oid = x.indrelid "
+    "CROSS JOIN LATERAL unnest(x.indkey::int2[]) WITH ORDINALITY AS k(attnum, pos) "
+    "JOIN pg_attribute a ON a.attrelid = c.oid AND a.attnum = k.attnum WHERE x.indisprimary AND ")
+    + CnsPgReadableTables + QStringLiteral(" ORDER BY c.oid, k.pos");
 // The primary key's columns in key order.
 const QString CnsPgKeyColumns = QStringLiteral(
     "SELECT a.attname AS COLUMN_NAME FROM pg_index x JOIN pg_class c ON c.oid = x.indrelid "
@@ -97,6 +126,24 @@ bool openOtherProbe(TReading &r)
         && Zu_QueryOpenADO(r.Query2, QStringLiteral("SELECT * FROM ") + r.Table);
 }
 
+// The row of a field of the probe's result, from what the field reports.
+TStructureRow probeRow(const DbField &field)
+{
+    TStructureRow row;
+    row[CnsRetuNo] = QString::asprintf("%2d", field.index() + 1);
+    row[CnsRetuItemName] = field.fieldName();
+    // Numbers show right-aligned, everything else left-aligned.
+    row[CnsRetuIci] = DbIsNumberType(field.dataType()) ? QStringLiteral("右寄せ") : QStringLiteral("左寄せ");
+    row[CnsRetuIndex] = field.isIndexField() ? QStringLiteral("Index") : QString();
+    row[CnsDispWidth] = QString::number(field.displayWidth());
+    int keta = 0;
+    int decimal = 0;
+    GetFLength(field, row[CnsRetuKata], keta, decimal);
+    row[CnsRetuKeta] = QString::number(keta);
+    row[CnsRetuDecimal] = QString::number(decimal);
+    return row;
+}
+
 // Every variant starts here: one row per field of the probe's result, from what the fields report.
 bool readProbe(TReading &r, DbKind kind, TTableStructure &out)
 {
@@ -120,22 +167,8 @@ bool readProbe(TReading &r, DbKind kind, TTableStructure &out)
         return false;
     }
     const int count = r.Query2.active() ? r.Query2.fieldCount() : 0;
-    for (int i = 0; i < count; ++i) {
-        const DbField &field = r.Query2.field(i);
-        TStructureRow row;
-        row[CnsRetuNo] = QString::asprintf("%2d", i + 1);
-        row[CnsRetuItemName] = field.fieldName();
-        // Numbers show right-aligned, everything else left-aligned.
-        row[CnsRetuIci] = DbIsNumberType(field.dataType()) ? QStringLiteral("右寄せ") : QStringLiteral("左寄せ");
-        row[CnsRetuIndex] = field.isIndexField() ? QStringLiteral("Index") : QString();
-        row[CnsDispWidth] = QString::number(field.displayWidth());
-        int keta = 0;
-        int decimal = 0;
-        GetFLength(field, row[CnsRetuKata], keta, decimal);
-        row[CnsRetuKeta] = QString::number(keta);
-        row[CnsRetuDecimal] = QString::number(decimal);
-        out.Rows.append(row);
-    }
+    for (int i = 0; i < count; ++i)
+        out.Rows.append(probeRow(r.Query2.field(i)));
     r.Query2.close();
     return true;
 }
@@ -217,6 +250,13 @@ void putPostgresType(const QString &catalogType, TStructureRow &row)
     row[CnsRetuDecimal] = comma < 0 ? QString() : sizes.mid(comma + 1);
 }
 
+// The catalog's type and comment of the column that the query stands on.
+void putPostgresColumn(DbDataset &query, TStructureRow &row)
+{
+    putPostgresType(text(query, "DATA_TYPE"), row);
+    row[CnsRetuComment] = text(query, "COMMENTS");
+}
+
 void readPostgres(TReading &r, bool ArgComments, TTableStructure &out)
 {
     if (!Zu_QueryOpenADO(r.Query1, CnsPgTableComment + r.T + QStringLiteral(" AND pd.objsubid = 0"))) {
@@ -231,10 +271,7 @@ void readPostgres(TReading &r, bool ArgComments, TTableStructure &out)
         out.Failure = CnsColumnFailure;
         return;
     }
-    walkInStep(r.Query1, out.Rows, [&](TStructureRow &row) {
-        putPostgresType(text(r.Query1, "DATA_TYPE"), row);
-        row[CnsRetuComment] = text(r.Query1, "COMMENTS");
-    });
+    walkInStep(r.Query1, out.Rows, [&](TStructureRow &row) { putPostgresColumn(r.Query1, row); });
 }
 
 // Indexes as Oracle's catalog lists them (also tried for every kind without a variant of its own).
@@ -393,6 +430,56 @@ QHash<QString, QList<TStructureRow>> ReadTableColumnsAtOnce(DbConnection &ArgCon
         row[CnsRetuNo] = QString::asprintf("%2d", static_cast<int>(rows.size()) + 1);
         row[CnsRetuItemName] = text(query, "COLUMN_NAME");
         putPostgresType(text(query, "DATA_TYPE"), row);
+        rows.append(row);
+    }
+    return tables;
+}
+
+QHash<QString, TTableDefinition> ReadTableDefinitionsAtOnce(DbConnection &ArgConnect, bool ArgComments)
+{
+    QHash<QString, TTableDefinition> tables;
+    if (ArgConnect.kind() != DbKind::Postgre)
+        return tables;
+    DbDataset query(DbDataset::Query);
+    query.setConnection(&ArgConnect);
+    // A server that cannot answer these is read table by table, without a word.
+    const QScopedValueRollback<std::uint16_t> quiet(GVemraComWrk_Debug_Mode, 0);
+    if (!Zu_QueryOpenADO(query, CnsPgAllTables))
+        return tables;
+    for (query.first(); !query.eof(); query.next()) {
+        TTableDefinition &table = tables[text(query, "TABLE_NAME")];
+        table.Structure.KindText = StructureKindText(DbKind::Postgre);
+        table.Structure.TableComment = text(query, "TABLE_COMMENT");
+        table.Indexes.Result = indexColumnList(text(query, "indexdef"));
+    }
+    // A table made or dropped between the statements is read on its own.
+    const auto tableOf = [&]() -> TTableDefinition * {
+        const auto found = tables.find(text(query, "TABLE_NAME"));
+        return found == tables.end() ? nullptr : &*found;
+    };
+    if (!Zu_QueryOpenADO(query, CnsPgAllKeyColumns))
+        return {};
+    for (query.first(); !query.eof(); query.next()) {
+        if (TTableDefinition *table = tableOf())
+            table->Indexes.KeyColumns << text(query, "COLUMN_NAME");
+    }
+    if (!Zu_QueryOpenADO(query, CnsPgAllTableColumns))
+        return {};
+    for (query.first(); !query.eof(); query.next()) {
+        TTableDefinition *table = tableOf();
+        if (!table)
+            continue;
+        QList<TStructureRow> &rows = table->Structure.Rows;
+        const DbTypeFacts facts = DbPostgresTypeFacts(text(query, "TYPE_OID").toUInt(), text(query, "TYPE_MOD").toInt());
+        DbColumnInfo field;
+        field.name = text(query, "COLUMN_NAME");
+        field.type = facts.type;
+        field.size = facts.size;
+        field.displayWidth = facts.displayWidth;
+        field.indexField = text(query, "INDEX_FIELD") == QLatin1String("1");
+        TStructureRow row = probeRow(DbField(nullptr, int(rows.size()), field));
+        if (ArgComments)
+            putPostgresColumn(query, row);
         rows.append(row);
     }
     return tables;
