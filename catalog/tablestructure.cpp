@@ -7,6 +7,7 @@
 #include "dbaccess/db_types.h"
 #include "dbaccess/zu_query.h"
 
+#include <QMap>
 #include <QScopedValueRollback>
 #include <functional>
 
@@ -44,35 +45,34 @@ const QString CnsPgAllColumns = QStringLiteral(
     "AND c.relnamespace NOT IN ('pg_catalog'::regnamespace, 'information_schema'::regnamespace) "
     "AND pg_catalog.pg_table_is_visible(c.oid) AND has_table_privilege(c.oid, 'SELECT') "
     "ORDER BY c.relname, a.attnum");
-// The tables that one reading of all can give as the reading of each gives them: the plain tables that
-// the search path finds and the user may read. A column of a domain type is left to the reading of
-// its table, whose result reports the domain's base type.
-const QString CnsPgReadableTables = QStringLiteral(
-    "c.relkind = 'r' AND c.relnamespace NOT IN ('pg_catalog'::regnamespace, 'information_schema'::regnamespace) "
-    "AND pg_catalog.pg_table_is_visible(c.oid) AND has_table_privilege(c.oid, 'SELECT') "
-    "AND NOT EXISTS (SELECT 1 FROM pg_attribute d JOIN pg_type t ON t.oid = d.atttypid "
-    "WHERE d.attrelid = c.oid AND d.attnum > 0 AND NOT d.attisdropped AND t.typtype = 'd')");
-// Of each such table its comment and its first index definition, as the reading of one table takes them.
+// One row per column of every table that the reading of all gives as the reading of each would: the
+// plain tables that the search path finds and the user may read, but those with a column of a domain
+// type, whose results report the domain's base type (a table without columns gives one row of nulls).
+// Each row holds its table's comment and first index definition as the reading of one table takes
+// them, what the probe's field would report (the type's id and modifier, whether the column is in the
+// primary key or a unique index), the catalog's type, the comment (col_description's, joined) and the
+// column's place in the primary key.
 const QString CnsPgAllTables = QStringLiteral(
-    "SELECT c.relname AS TABLE_NAME, "
-    "(SELECT pd.description FROM pg_description pd WHERE pd.objoid = c.oid AND pd.objsubid = 0 LIMIT 1) AS TABLE_COMMENT, "
-    "(SELECT pg_catalog.pg_get_indexdef(x.indexrelid) FROM pg_index x WHERE x.indrelid = c.oid")
-    + CnsPgIndexOrder + QStringLiteral(" LIMIT 1) AS indexdef FROM pg_class c WHERE ") + CnsPgReadableTables;
-// Their columns: what the probe's fields report (the type's id and modifier, and whether the column is
-// in the primary key or a unique index), the catalog's type and the comment.
-const QString CnsPgAllTableColumns = QStringLiteral(
-    "SELECT c.relname AS TABLE_NAME, a.attname AS COLUMN_NAME, a.atttypid AS TYPE_OID, a.atttypmod AS TYPE_MOD, "
-    "format_type(a.atttypid, a.atttypmod) AS DATA_TYPE, col_description(a.attrelid, a.attnum) AS COMMENTS, "
-    "CASE WHEN EXISTS (SELECT 1 FROM pg_index i WHERE i.indrelid = c.oid AND (i.indisprimary OR i.indisunique) "
-    "AND a.attnum = ANY(i.indkey)) THEN 1 ELSE 0 END AS INDEX_FIELD "
-    "FROM pg_class c JOIN pg_attribute a ON a.attrelid = c.oid WHERE a.attnum > 0 AND NOT a.attisdropped AND ")
-    + CnsPgReadableTables + QStringLiteral(" ORDER BY c.oid, a.attnum");
-// Their primary keys' columns in key order.
-const QString CnsPgAllKeyColumns = QStringLiteral(
-    "SELECT c.relname AS TABLE_NAME, a.attname AS COLUMN_NAME FROM pg_index x JOIN pg_class c ON c.oid = x.indrelid "
-    "CROSS JOIN LATERAL unnest(x.indkey::int2[]) WITH ORDINALITY AS k(attnum, pos) "
-    "JOIN pg_attribute a ON a.attrelid = c.oid AND a.attnum = k.attnum WHERE x.indisprimary AND ")
-    + CnsPgReadableTables + QStringLiteral(" ORDER BY c.oid, k.pos");
+    "WITH t AS MATERIALIZED (SELECT c.oid, c.relname FROM pg_class c WHERE c.relkind = 'r' "
+    "AND c.relnamespace NOT IN ('pg_catalog'::regnamespace, 'information_schema'::regnamespace) "
+    "AND pg_catalog.pg_table_is_visible(c.oid) AND has_table_privilege(c.oid, 'SELECT') "
+    "AND NOT EXISTS (SELECT 1 FROM pg_attribute d JOIN pg_type y ON y.oid = d.atttypid "
+    "WHERE d.attrelid = c.oid AND d.attnum > 0 AND NOT d.attisdropped AND y.typtype = 'd')), "
+    "f AS MATERIALIZED (SELECT t.oid, "
+    "(SELECT pd.description FROM pg_description pd WHERE pd.objoid = t.oid AND pd.objsubid = 0 LIMIT 1) AS TABLE_COMMENT, "
+    "pg_catalog.pg_get_indexdef((SELECT x.indexrelid FROM pg_index x WHERE x.indrelid = t.oid")
+    + CnsPgIndexOrder + QStringLiteral(
+    " LIMIT 1)) AS indexdef FROM t) "
+    "SELECT t.relname AS TABLE_NAME, f.TABLE_COMMENT, f.indexdef, a.attname AS COLUMN_NAME, "
+    "a.atttypid AS TYPE_OID, a.atttypmod AS TYPE_MOD, format_type(a.atttypid, a.atttypmod) AS DATA_TYPE, "
+    "pd.description AS COMMENTS, CASE WHEN EXISTS (SELECT 1 FROM pg_index i WHERE i.indrelid = t.oid "
+    "AND (i.indisprimary OR i.indisunique) AND a.attnum = ANY(i.indkey)) THEN 1 ELSE 0 END AS INDEX_FIELD, "
+    "array_position(pk.indkey::int2[], a.attnum) AS KEY_POSITION "
+    "FROM t JOIN f ON f.oid = t.oid "
+    "LEFT JOIN pg_attribute a ON a.attrelid = t.oid AND a.attnum > 0 AND NOT a.attisdropped "
+    "LEFT JOIN pg_description pd ON pd.objoid = t.oid AND pd.classoid = 'pg_class'::regclass AND pd.objsubid = a.attnum "
+    "LEFT JOIN pg_index pk ON pk.indrelid = t.oid AND pk.indisprimary "
+    "ORDER BY t.oid, a.attnum");
 // The primary key's columns in key order.
 const QString CnsPgKeyColumns = QStringLiteral(
     "SELECT a.attname AS COLUMN_NAME FROM pg_index x JOIN pg_class c ON c.oid = x.indrelid "
@@ -442,34 +442,23 @@ QHash<QString, TTableDefinition> ReadTableDefinitionsAtOnce(DbConnection &ArgCon
         return tables;
     DbDataset query(DbDataset::Query);
     query.setConnection(&ArgConnect);
-    // A server that cannot answer these is read table by table, without a word.
+    // A server that cannot answer this is read table by table, without a word.
     const QScopedValueRollback<std::uint16_t> quiet(GVemraComWrk_Debug_Mode, 0);
     if (!Zu_QueryOpenADO(query, CnsPgAllTables))
         return tables;
+    // Each table's key columns by their place in the key.
+    QHash<QString, QMap<int, QString>> keys;
     for (query.first(); !query.eof(); query.next()) {
-        TTableDefinition &table = tables[text(query, "TABLE_NAME")];
-        table.Structure.KindText = StructureKindText(DbKind::Postgre);
-        table.Structure.TableComment = text(query, "TABLE_COMMENT");
-        table.Indexes.Result = indexColumnList(text(query, "indexdef"));
-    }
-    // A table made or dropped between the statements is read on its own.
-    const auto tableOf = [&]() -> TTableDefinition * {
-        const auto found = tables.find(text(query, "TABLE_NAME"));
-        return found == tables.end() ? nullptr : &*found;
-    };
-    if (!Zu_QueryOpenADO(query, CnsPgAllKeyColumns))
-        return {};
-    for (query.first(); !query.eof(); query.next()) {
-        if (TTableDefinition *table = tableOf())
-            table->Indexes.KeyColumns << text(query, "COLUMN_NAME");
-    }
-    if (!Zu_QueryOpenADO(query, CnsPgAllTableColumns))
-        return {};
-    for (query.first(); !query.eof(); query.next()) {
-        TTableDefinition *table = tableOf();
-        if (!table)
+        const QString name = text(query, "TABLE_NAME");
+        TTableDefinition &table = tables[name];
+        QList<TStructureRow> &rows = table.Structure.Rows;
+        if (table.Structure.KindText.isEmpty()) {
+            table.Structure.KindText = StructureKindText(DbKind::Postgre);
+            table.Structure.TableComment = text(query, "TABLE_COMMENT");
+            table.Indexes.Result = indexColumnList(text(query, "indexdef"));
+        }
+        if (query.fieldByName(QStringLiteral("COLUMN_NAME")).isNull())
             continue;
-        QList<TStructureRow> &rows = table->Structure.Rows;
         const DbTypeFacts facts = DbPostgresTypeFacts(text(query, "TYPE_OID").toUInt(), text(query, "TYPE_MOD").toInt());
         DbColumnInfo field;
         field.name = text(query, "COLUMN_NAME");
@@ -481,6 +470,11 @@ QHash<QString, TTableDefinition> ReadTableDefinitionsAtOnce(DbConnection &ArgCon
         if (ArgComments)
             putPostgresColumn(query, row);
         rows.append(row);
+        const QString keyPosition = text(query, "KEY_POSITION");
+        if (!keyPosition.isEmpty())
+            keys[name].insert(keyPosition.toInt(), field.name);
     }
+    for (auto key = keys.cbegin(); key != keys.cend(); ++key)
+        tables[key.key()].Indexes.KeyColumns = key.value().values();
     return tables;
 }
