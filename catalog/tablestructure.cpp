@@ -446,33 +446,37 @@ QHash<QString, TTableDefinition> ReadTableDefinitionsAtOnce(DbConnection &ArgCon
     const QScopedValueRollback<std::uint16_t> quiet(GVemraComWrk_Debug_Mode, 0);
     if (!Zu_QueryOpenADO(query, CnsPgAllTables))
         return tables;
+    // The fields are looked up once: they read the row the query stands on.
+    const auto field = [&](const char *name) -> const DbField & { return query.fieldByName(QLatin1String(name)); };
+    const DbField &tableName = field("TABLE_NAME"), &tableComment = field("TABLE_COMMENT"), &indexdef = field("indexdef"),
+                  &columnName = field("COLUMN_NAME"), &typeOid = field("TYPE_OID"), &typeMod = field("TYPE_MOD"),
+                  &indexField = field("INDEX_FIELD"), &keyPosition = field("KEY_POSITION");
     // Each table's key columns by their place in the key.
     QHash<QString, QMap<int, QString>> keys;
     for (query.first(); !query.eof(); query.next()) {
-        const QString name = text(query, "TABLE_NAME");
+        const QString name = tableName.asString();
         TTableDefinition &table = tables[name];
         QList<TStructureRow> &rows = table.Structure.Rows;
         if (table.Structure.KindText.isEmpty()) {
             table.Structure.KindText = StructureKindText(DbKind::Postgre);
-            table.Structure.TableComment = text(query, "TABLE_COMMENT");
-            table.Indexes.Result = indexColumnList(text(query, "indexdef"));
+            table.Structure.TableComment = tableComment.asString();
+            table.Indexes.Result = indexColumnList(indexdef.asString());
         }
-        if (query.fieldByName(QStringLiteral("COLUMN_NAME")).isNull())
+        if (columnName.isNull())
             continue;
-        const DbTypeFacts facts = DbPostgresTypeFacts(text(query, "TYPE_OID").toUInt(), text(query, "TYPE_MOD").toInt());
-        DbColumnInfo field;
-        field.name = text(query, "COLUMN_NAME");
-        field.type = facts.type;
-        field.size = facts.size;
-        field.displayWidth = facts.displayWidth;
-        field.indexField = text(query, "INDEX_FIELD") == QLatin1String("1");
-        TStructureRow row = probeRow(DbField(nullptr, int(rows.size()), field));
+        const DbTypeFacts facts = DbPostgresTypeFacts(typeOid.asString().toUInt(), typeMod.asString().toInt());
+        DbColumnInfo column;
+        column.name = columnName.asString();
+        column.type = facts.type;
+        column.size = facts.size;
+        column.displayWidth = facts.displayWidth;
+        column.indexField = indexField.asString() == QLatin1String("1");
+        TStructureRow row = probeRow(DbField(nullptr, int(rows.size()), column));
         if (ArgComments)
             putPostgresColumn(query, row);
         rows.append(row);
-        const QString keyPosition = text(query, "KEY_POSITION");
-        if (!keyPosition.isEmpty())
-            keys[name].insert(keyPosition.toInt(), field.name);
+        if (!keyPosition.isNull())
+            keys[name].insert(keyPosition.asString().toInt(), column.name);
     }
     for (auto key = keys.cbegin(); key != keys.cend(); ++key)
         tables[key.key()].Indexes.KeyColumns = key.value().values();
