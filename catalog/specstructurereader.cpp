@@ -2,9 +2,19 @@
 // run over structures of their own).
 #include "catalog/specworkbook.h"
 
-TSpecReader SpecStructureReader(DbConnection &ArgConnect, bool ArgComments)
+#include <memory>
+
+TSpecReader SpecStructureReader(DbConnection &ArgConnect, bool ArgComments, bool ArgAllTables)
 {
-    return [&ArgConnect, ArgComments](const TTableListEntry &ArgTable) {
+    const auto atOnce = std::make_shared<const QHash<QString, TTableDefinition>>(
+        ArgAllTables ? ReadTableDefinitionsAtOnce(ArgConnect, ArgComments) : QHash<QString, TTableDefinition>());
+    return [&ArgConnect, ArgComments, atOnce](const TTableListEntry &ArgTable) {
+        // A table listed with its schema is off the search path, which the reading at once keeps to.
+        if (ArgTable.Schema.isEmpty()) {
+            const auto found = atOnce->constFind(ArgTable.Name);
+            if (found != atOnce->constEnd())
+                return *found;
+        }
         return TSpecTableInfo{ReadTableStructure(ArgConnect, ArgTable.Name, 0, ArgComments),
                               ReadTableIndexes(ArgConnect, ArgTable.Name)};
     };

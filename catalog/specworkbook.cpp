@@ -1,5 +1,6 @@
 #include "catalog/specworkbook.h"
 #include "common/zu_dates.h"
+#include "common/zu_msg.h"
 #include "common/zu_workenv.h"
 #include "dbaccess/db_connection.h"
 #include "dbaccess/db_sqlname.h"
@@ -9,6 +10,8 @@
 #include <QCoreApplication>
 #include <QFileInfo>
 #include <QScopeGuard>
+#include <QScopedValueRollback>
+#include <algorithm>
 #include <array>
 #include <optional>
 
@@ -101,18 +104,22 @@ void writeTableSheet(const TTableListEntry &ArgTable, const TSpecTableInfo &ArgI
     Zue_SetLineX(head, 0, head + int(rows.size()), CnsLastSheetColumn, lsNormal);
 }
 
-// The table's row count; none when the statement fails.
-std::optional<qint64> rowCount(DbConnection *ArgConnect, const TTableListEntry &ArgTable)
+// The table's name as the count statement writes it.
+QString countedName(const DbConnection &ArgConnect, const TTableListEntry &ArgTable)
 {
-    if (!ArgConnect)
-        return std::nullopt;
-    const DbNameCase fold = DbNameCaseOf(ArgConnect->kind());
+    const DbNameCase fold = DbNameCaseOf(ArgConnect.kind());
     QString name = DbSqlName(ArgTable.TableName(), fold);
     if (!ArgTable.Schema.isEmpty())
         name = DbSqlName(ArgTable.Schema, fold) + QLatin1Char('.') + name;
+    return name;
+}
+
+// The table's row count; none when the statement fails.
+std::optional<qint64> rowCount(DbConnection &ArgConnect, const TTableListEntry &ArgTable)
+{
     DbDataset query(DbDataset::Query);
-    query.setConnection(ArgConnect);
-    if (!Zu_QueryOpenADO(query, QStringLiteral("SELECT COUNT(*) AS KENSU FROM ") + name))
+    query.setConnection(&ArgConnect);
+    if (!Zu_QueryOpenADO(query, QStringLiteral("SELECT COUNT(*) AS KENSU FROM ") + countedName(ArgConnect, ArgTable)))
         return std::nullopt;
     try {
         bool ok = false;
@@ -124,18 +131,56 @@ std::optional<qint64> rowCount(DbConnection *ArgConnect, const TTableListEntry &
     return std::nullopt;
 }
 
+// Tables counted by one statement where the database counts many at once.
+constexpr int CnsCountsAtOnce = 100;
+
+// The row counts of the tables, in their order; none where a count fails. On PostgreSQL one statement
+// counts a run of tables, each run whose statement fails table by table.
+QList<std::optional<qint64>> rowCounts(DbConnection *ArgConnect, const QList<TTableListEntry> &ArgTables)
+{
+    QList<std::optional<qint64>> counts(ArgTables.size());
+    if (!ArgConnect)
+        return counts;
+    const int step = ArgConnect->kind() == DbKind::Postgre ? CnsCountsAtOnce : 1;
+    for (int from = 0; from < int(ArgTables.size()); from += step) {
+        const int to = std::min(from + step, int(ArgTables.size()));
+        if (step > 1) {
+            QStringList parts;
+            for (int i = from; i < to; ++i) {
+                parts << QStringLiteral("SELECT %1 AS N, COUNT(*) AS KENSU FROM ").arg(i)
+                        + countedName(*ArgConnect, ArgTables[i]);
+            }
+            DbDataset query(DbDataset::Query);
+            query.setConnection(ArgConnect);
+            // A run that fails is counted again table by table, where the failing one shows itself.
+            const QScopedValueRollback<std::uint16_t> quiet(GVemraComWrk_Debug_Mode, 0);
+            if (Zu_QueryOpenADO(query, parts.join(QStringLiteral(" UNION ALL ")))) {
+                for (query.first(); !query.eof(); query.next()) {
+                    counts[query.fieldByName(QStringLiteral("N")).asString().toInt()] =
+                        query.fieldByName(QStringLiteral("KENSU")).asString().toLongLong();
+                }
+                continue;
+            }
+        }
+        for (int i = from; i < to; ++i)
+            counts[i] = rowCount(*ArgConnect, ArgTables[i]);
+    }
+    return counts;
+}
+
 // Rows 2 onwards of the contents sheet: every entry, linked to the sheet it was given.
 void writeContentsRows(const TSpecWorkbookJob &ArgJob, const QStringList &ArgSheets)
 {
     const int count = int(ArgJob.Tables.size());
+    const QList<std::optional<qint64>> counts = rowCounts(ArgJob.Connect, ArgJob.Tables);
     for (int i = 0; i < count; ++i) {
         const TTableListEntry &table = ArgJob.Tables[i];
         const int row = 2 + i;
         Zue_SetCellsValue(row, 0, i + 1);
         Zue_SetCellsLink(row, 1, ArgSheets[i].isEmpty() ? table.Name : ArgSheets[i], table.Name);
         Zue_SetCellsValue(row, 2, table.Second);
-        if (const std::optional<qint64> rows = rowCount(ArgJob.Connect, table))
-            Zue_SetCellsValue(row, 3, *rows);
+        if (counts[i])
+            Zue_SetCellsValue(row, 3, *counts[i]);
     }
     if (count > 0)
         Zue_SetFormat(2, 3, 1 + count, 3, QStringLiteral("#,##0_ "));

@@ -13,10 +13,7 @@
 class DbConnection;
 
 // What one table's sheet shows of its structure.
-struct TSpecTableInfo {
-    TTableStructure Structure;
-    TTableIndexes Indexes;
-};
+using TSpecTableInfo = TTableDefinition;
 using TSpecReader = std::function<TSpecTableInfo(const TTableListEntry &)>;
 
 struct TSpecWorkbookJob {
@@ -54,7 +51,8 @@ struct TSpecWorkbookResult {
 // The workbook file when none is chosen: the program's name with ".xlsx", in the work folder.
 QString SpecWorkbookDefaultFile();
 // The reader of the structures and index lines of the connection's tables (ArgComments false: the
-// structure without the comments, as "コメント取出" off reads it).
-TSpecReader SpecStructureReader(DbConnection &ArgConnect, bool ArgComments = true);
+// structure without the comments, as "コメント取出" off reads it). ArgAllTables: every table will be
+// read, so they are read at once where the database allows, here; the others one by one.
+TSpecReader SpecStructureReader(DbConnection &ArgConnect, bool ArgComments = true, bool ArgAllTables = false);
 
 TSpecWorkbookResult WriteSpecWorkbook(const TSpecWorkbookJob &ArgJob);

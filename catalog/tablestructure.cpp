@@ -7,6 +7,7 @@
 #include "dbaccess/db_types.h"
 #include "dbaccess/zu_query.h"
 
+#include <QMap>
 #include <QScopedValueRollback>
 #include <functional>
 
@@ -44,6 +45,34 @@ const QString CnsPgAllColumns = QStringLiteral(
     "AND c.relnamespace NOT IN ('pg_catalog'::regnamespace, 'information_schema'::regnamespace) "
     "AND pg_catalog.pg_table_is_visible(c.oid) AND has_table_privilege(c.oid, 'SELECT') "
     "ORDER BY c.relname, a.attnum");
+// One row per column of every table that the reading of all gives as the reading of each would: the
+// plain tables that the search path finds and the user may read, but those with a column of a domain
+// type, whose results report the domain's base type (a table without columns gives one row of nulls).
+// Each row holds its table's comment and first index definition as the reading of one table takes
+// them, what the probe's field would report (the type's id and modifier, whether the column is in the
+// primary key or a unique index), the catalog's type, the comment (col_description's, joined) and the
+// column's place in the primary key.
+const QString CnsPgAllTables = QStringLiteral(
+    "WITH t AS MATERIALIZED (SELECT c.oid, c.relname FROM pg_class c WHERE c.relkind = 'r' "
+    "AND c.relnamespace NOT IN ('pg_catalog'::regnamespace, 'information_schema'::regnamespace) "
+    "AND pg_catalog.pg_table_is_visible(c.oid) AND has_table_privilege(c.oid, 'SELECT') "
+    "AND NOT EXISTS (SELECT 1 FROM pg_attribute d JOIN pg_type y ON y.oid = d.atttypid "
+    "WHERE d.attrelid = c.oid AND d.attnum > 0 AND NOT d.attisdropped AND y.typtype = 'd')), "
+    "f AS MATERIALIZED (SELECT t.oid, "
+    "(SELECT pd.description FROM pg_description pd WHERE pd.objoid = t.oid AND pd.objsubid = 0 LIMIT 1) AS TABLE_COMMENT, "
+    "pg_catalog.pg_get_indexdef((SELECT x.indexrelid FROM pg_index x WHERE x.indrelid = t.oid")
+    + CnsPgIndexOrder + QStringLiteral(
+    " LIMIT 1)) AS indexdef FROM t) "
+    "SELECT t.relname AS TABLE_NAME, f.TABLE_COMMENT, f.indexdef, a.attname AS COLUMN_NAME, "
+    "a.atttypid AS TYPE_OID, a.atttypmod AS TYPE_MOD, format_type(a.atttypid, a.atttypmod) AS DATA_TYPE, "
+    "pd.description AS COMMENTS, CASE WHEN EXISTS (SELECT 1 FROM pg_index i WHERE i.indrelid = t.oid "
+    "AND (i.indisprimary OR i.indisunique) AND a.attnum = ANY(i.indkey)) THEN 1 ELSE 0 END AS INDEX_FIELD, "
+    "array_position(pk.indkey::int2[], a.attnum) AS KEY_POSITION "
+    "FROM t JOIN f ON f.oid = t.oid "
+    "LEFT JOIN pg_attribute a ON a.attrelid = t.oid AND a.attnum > 0 AND NOT a.attisdropped "
+    "LEFT JOIN pg_description pd ON pd.objoid = t.oid AND pd.classoid = 'pg_class'::regclass AND pd.objsubid = a.attnum "
+    "LEFT JOIN pg_index pk ON pk.indrelid = t.oid AND pk.indisprimary "
+    "ORDER BY t.oid, a.attnum");
 // The primary key's columns in key order.
 const QString CnsPgKeyColumns = QStringLiteral(
     "SELECT a.attname AS COLUMN_NAME FROM pg_index x JOIN pg_class c ON c.oid = x.indrelid "
@@ -97,6 +126,24 @@ bool openOtherProbe(TReading &r)
         && Zu_QueryOpenADO(r.Query2, QStringLiteral("SELECT * FROM ") + r.Table);
 }
 
+// The row of a field of the probe's result, from what the field reports.
+TStructureRow probeRow(const DbField &field)
+{
+    TStructureRow row;
+    row[CnsRetuNo] = QString::asprintf("%2d", field.index() + 1);
+    row[CnsRetuItemName] = field.fieldName();
+    // Numbers show right-aligned, everything else left-aligned.
+    row[CnsRetuIci] = DbIsNumberType(field.dataType()) ? QStringLiteral("右寄せ") : QStringLiteral("左寄せ");
+    row[CnsRetuIndex] = field.isIndexField() ? QStringLiteral("Index") : QString();
+    row[CnsDispWidth] = QString::number(field.displayWidth());
+    int keta = 0;
+    int decimal = 0;
+    GetFLength(field, row[CnsRetuKata], keta, decimal);
+    row[CnsRetuKeta] = QString::number(keta);
+    row[CnsRetuDecimal] = QString::number(decimal);
+    return row;
+}
+
 // Every variant starts here: one row per field of the probe's result, from what the fields report.
 bool readProbe(TReading &r, DbKind kind, TTableStructure &out)
 {
@@ -120,22 +167,8 @@ bool readProbe(TReading &r, DbKind kind, TTableStructure &out)
         return false;
     }
     const int count = r.Query2.active() ? r.Query2.fieldCount() : 0;
-    for (int i = 0; i < count; ++i) {
-        const DbField &field = r.Query2.field(i);
-        TStructureRow row;
-        row[CnsRetuNo] = QString::asprintf("%2d", i + 1);
-        row[CnsRetuItemName] = field.fieldName();
-        // Numbers show right-aligned, everything else left-aligned.
-        row[CnsRetuIci] = DbIsNumberType(field.dataType()) ? QStringLiteral("右寄せ") : QStringLiteral("左寄せ");
-        row[CnsRetuIndex] = field.isIndexField() ? QStringLiteral("Index") : QString();
-        row[CnsDispWidth] = QString::number(field.displayWidth());
-        int keta = 0;
-        int decimal = 0;
-        GetFLength(field, row[CnsRetuKata], keta, decimal);
-        row[CnsRetuKeta] = QString::number(keta);
-        row[CnsRetuDecimal] = QString::number(decimal);
-        out.Rows.append(row);
-    }
+    for (int i = 0; i < count; ++i)
+        out.Rows.append(probeRow(r.Query2.field(i)));
     r.Query2.close();
     return true;
 }
@@ -217,6 +250,13 @@ void putPostgresType(const QString &catalogType, TStructureRow &row)
     row[CnsRetuDecimal] = comma < 0 ? QString() : sizes.mid(comma + 1);
 }
 
+// The catalog's type and comment of the column that the query stands on.
+void putPostgresColumn(DbDataset &query, TStructureRow &row)
+{
+    putPostgresType(text(query, "DATA_TYPE"), row);
+    row[CnsRetuComment] = text(query, "COMMENTS");
+}
+
 void readPostgres(TReading &r, bool ArgComments, TTableStructure &out)
 {
     if (!Zu_QueryOpenADO(r.Query1, CnsPgTableComment + r.T + QStringLiteral(" AND pd.objsubid = 0"))) {
@@ -231,10 +271,7 @@ void readPostgres(TReading &r, bool ArgComments, TTableStructure &out)
         out.Failure = CnsColumnFailure;
         return;
     }
-    walkInStep(r.Query1, out.Rows, [&](TStructureRow &row) {
-        putPostgresType(text(r.Query1, "DATA_TYPE"), row);
-        row[CnsRetuComment] = text(r.Query1, "COMMENTS");
-    });
+    walkInStep(r.Query1, out.Rows, [&](TStructureRow &row) { putPostgresColumn(r.Query1, row); });
 }
 
 // Indexes as Oracle's catalog lists them (also tried for every kind without a variant of its own).
@@ -395,5 +432,53 @@ QHash<QString, QList<TStructureRow>> ReadTableColumnsAtOnce(DbConnection &ArgCon
         putPostgresType(text(query, "DATA_TYPE"), row);
         rows.append(row);
     }
+    return tables;
+}
+
+QHash<QString, TTableDefinition> ReadTableDefinitionsAtOnce(DbConnection &ArgConnect, bool ArgComments)
+{
+    QHash<QString, TTableDefinition> tables;
+    if (ArgConnect.kind() != DbKind::Postgre)
+        return tables;
+    DbDataset query(DbDataset::Query);
+    query.setConnection(&ArgConnect);
+    // A server that cannot answer this is read table by table, without a word.
+    const QScopedValueRollback<std::uint16_t> quiet(GVemraComWrk_Debug_Mode, 0);
+    if (!Zu_QueryOpenADO(query, CnsPgAllTables))
+        return tables;
+    // The fields are looked up once: they read the row the query stands on.
+    const auto field = [&](const char *name) -> const DbField & { return query.fieldByName(QLatin1String(name)); };
+    const DbField &tableName = field("TABLE_NAME"), &tableComment = field("TABLE_COMMENT"), &indexdef = field("indexdef"),
+                  &columnName = field("COLUMN_NAME"), &typeOid = field("TYPE_OID"), &typeMod = field("TYPE_MOD"),
+                  &indexField = field("INDEX_FIELD"), &keyPosition = field("KEY_POSITION");
+    // Each table's key columns by their place in the key.
+    QHash<QString, QMap<int, QString>> keys;
+    for (query.first(); !query.eof(); query.next()) {
+        const QString name = tableName.asString();
+        TTableDefinition &table = tables[name];
+        QList<TStructureRow> &rows = table.Structure.Rows;
+        if (table.Structure.KindText.isEmpty()) {
+            table.Structure.KindText = StructureKindText(DbKind::Postgre);
+            table.Structure.TableComment = tableComment.asString();
+            table.Indexes.Result = indexColumnList(indexdef.asString());
+        }
+        if (columnName.isNull())
+            continue;
+        const DbTypeFacts facts = DbPostgresTypeFacts(typeOid.asString().toUInt(), typeMod.asString().toInt());
+        DbColumnInfo column;
+        column.name = columnName.asString();
+        column.type = facts.type;
+        column.size = facts.size;
+        column.displayWidth = facts.displayWidth;
+        column.indexField = indexField.asString() == QLatin1String("1");
+        TStructureRow row = probeRow(DbField(nullptr, int(rows.size()), column));
+        if (ArgComments)
+            putPostgresColumn(query, row);
+        rows.append(row);
+        if (!keyPosition.isNull())
+            keys[name].insert(keyPosition.asString().toInt(), column.name);
+    }
+    for (auto key = keys.cbegin(); key != keys.cend(); ++key)
+        tables[key.key()].Indexes.KeyColumns = key.value().values();
     return tables;
 }

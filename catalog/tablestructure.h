@@ -51,6 +51,12 @@ struct TTableIndexes {
     QString Result;
 };
 
+// A table's structure with its indexes.
+struct TTableDefinition {
+    TTableStructure Structure;
+    TTableIndexes Indexes;
+};
+
 // The text of a kind as a structure reading names it.
 QString StructureKindText(DbKind ArgKind);
 // Type name, digits and decimals of a field of a result, from what the data-access layer reports.
@@ -65,3 +71,8 @@ TTableIndexes ReadTableIndexes(DbConnection &ArgConnect, const QString &ArgTable
 // and the user may read. Empty for the other kinds and when the statement fails; a table not in it is
 // read with ReadTableStructure.
 QHash<QString, QList<TStructureRow>> ReadTableColumnsAtOnce(DbConnection &ArgConnect);
+// The structures and indexes of every table that one statement can give exactly as ReadTableStructure
+// and ReadTableIndexes would, by table name: on PostgreSQL the plain tables that the search path finds
+// and the user may read, save those with a column of a domain type. Empty for the other kinds and when
+// the statement fails; a table not in it is read with those two.
+QHash<QString, TTableDefinition> ReadTableDefinitionsAtOnce(DbConnection &ArgConnect, bool ArgComments = true);

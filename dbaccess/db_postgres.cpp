@@ -219,19 +219,6 @@ QString typeName(Oid oid)
     return names.value(oid);
 }
 
-DbTypeFacts factsFor(Oid oid, int typmod)
-{
-    const QString name = typeName(oid);
-    int length = -1, precision = -1, scale = -1;
-    if ((name == QLatin1String("varchar") || name == QLatin1String("bpchar")) && typmod >= 4)
-        length = typmod - 4;
-    if (name == QLatin1String("numeric") && typmod >= 4) {
-        precision = ((typmod - 4) >> 16) & 0xffff;
-        scale = (typmod - 4) & 0xffff;
-    }
-    return DbTypeFromName(name, length, precision, scale);
-}
-
 class PgCursor : public DbCursor {
 public:
     // locator: the statement's last column is the row's ctid.
@@ -431,7 +418,7 @@ private:
         for (int c = 0, n = PQnfields(result); c < n; ++c) {
             DbColumnInfo info;
             info.name = QString::fromUtf8(PQfname(result, c));
-            const DbTypeFacts facts = factsFor(PQftype(result, c), PQfmod(result, c));
+            const DbTypeFacts facts = DbPostgresTypeFacts(PQftype(result, c), PQfmod(result, c));
             info.type = facts.type;
             info.size = facts.size;
             info.displayWidth = facts.displayWidth;
@@ -674,4 +661,17 @@ private:
 std::unique_ptr<DbBackend> DbCreatePostgresBackend(const DbTarget &target)
 {
     return std::make_unique<PostgresBackend>(target);
+}
+
+DbTypeFacts DbPostgresTypeFacts(quint32 typeOid, int typeMod)
+{
+    const QString name = typeName(typeOid);
+    int length = -1, precision = -1, scale = -1;
+    if ((name == QLatin1String("varchar") || name == QLatin1String("bpchar")) && typeMod >= 4)
+        length = typeMod - 4;
+    if (name == QLatin1String("numeric") && typeMod >= 4) {
+        precision = ((typeMod - 4) >> 16) & 0xffff;
+        scale = (typeMod - 4) & 0xffff;
+    }
+    return DbTypeFromName(name, length, precision, scale);
 }

@@ -17,6 +17,9 @@ struct DbTypeFacts {
 // typeName is the database's name of the type ("VARCHAR", "int4", "NUMERIC", ...) without its
 // arguments; length, precision and scale are -1 when the database does not give them.
 DbTypeFacts DbTypeFromName(const QString &typeName, int length, int precision, int scale);
+// What a PostgreSQL result reports of a column whose type has the id typeOid and the modifier
+// typeMod (for a table's column of a type that is no domain: its atttypid and atttypmod).
+DbTypeFacts DbPostgresTypeFacts(quint32 typeOid, int typeMod);
 
 bool DbIsIntegerType(TFieldType type);
 // Integers and every other number type: the fields shown right-aligned.

@@ -69,7 +69,7 @@ int SpecCommandRun(const QStringList &ArgArgs)
     job.File = QFileInfo(file).absoluteFilePath();
     job.Tables = list.Entries;
     job.Connect = &connection;
-    job.Reader = SpecStructureReader(connection);
+    job.Reader = SpecStructureReader(connection, true, true);
     job.Progress = printLine;
     const TSpecWorkbookResult result = WriteSpecWorkbook(job);
     for (const QString &failure : result.Failures)

@@ -508,7 +508,7 @@ void TFormTblInf::MakeExcelShiyousyo()
     job.Tandoku = CheckBoxTandoku->isChecked();
     job.Chosen = chosen;
     job.Connect = &connect;
-    job.Reader = SpecStructureReader(connect, CheckBoxComment->isChecked());
+    job.Reader = SpecStructureReader(connect, CheckBoxComment->isChecked(), !job.Tandoku);
     job.Progress = [this](const QString &ArgText) { Zu_GuidMsg(ArgText, StatusBarGuid); };
     job.Aborted = [this] {
         QCoreApplication::processEvents();

@@ -312,7 +312,8 @@ void TestSpecWorkbook::abortKeepsContents()
 }
 
 // Row counts of PostgreSQL tables whose names need quoting, listed as the catalog lists them (a
-// table that the search path does not find with its schema).
+// table that the search path does not find with its schema); a listed table that is gone leaves its
+// cell empty and the others counted.
 void TestSpecWorkbook::postgresRowCounts()
 {
     if (!dbtest::havePostgres())
@@ -342,6 +343,7 @@ void TestSpecWorkbook::postgresRowCounts()
     TSpecWorkbookJob job;
     job.File = m_dir.filePath("pg.xlsx");
     job.Tables = list.Entries;
+    job.Tables.append({QStringLiteral("gone"), QString(), QString()});
     job.Connect = &pg;
     job.Reader = [](const TTableListEntry &) { return TSpecTableInfo{}; };
     const TSpecWorkbookResult result = WriteSpecWorkbook(job);
@@ -351,6 +353,7 @@ void TestSpecWorkbook::postgresRowCounts()
         QCOMPARE(cell(contents, XlsxCellName(2 + i, 3))["value"].toInteger(), expected[names[i]]);
         QCOMPARE(cell(contents, XlsxCellName(2 + i, 2))["value"].toString(), list.Entries[i].Second);
     }
+    QVERIFY(cell(contents, XlsxCellName(2 + int(names.size()), 3))["value"].isNull());
     QCOMPARE(cell(contents, "C3")["value"].toString(), "=1+1");
     pg.close();
     dbtest::pgDropDatabase(database);

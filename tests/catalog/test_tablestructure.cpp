@@ -43,6 +43,15 @@ QStringList shownRows(const TTableStructure &structure)
     return rows;
 }
 
+// Every cell of the rows, the display width included.
+QStringList allCells(const QList<TStructureRow> &rows)
+{
+    QStringList cells;
+    for (const TStructureRow &row : rows)
+        cells << QStringList(row.begin(), row.end()).join(QLatin1Char('|'));
+    return cells;
+}
+
 QStringList statements(const Script &script)
 {
     QStringList sql;
@@ -183,7 +192,17 @@ private slots:
             "COMMENT ON COLUMN \"MixedCase\".\"Val\" IS 'v';"
             "CREATE TABLE hashed(code text);"
             "CREATE INDEX hashed_code ON hashed USING hash (code);"
-            "CREATE TABLE plain(a int);"));
+            "CREATE TABLE plain(a int);"
+            // What the reading of all tables at once covers or leaves to the reading of each: a key
+            // with an included column and a unique column, a table without columns, a domain's
+            // column (whose result reports the base type), a view and a partitioned table.
+            "CREATE TABLE \"uniq;key\"(a int, \"B\" text UNIQUE, c numeric(8,3), PRIMARY KEY (c) INCLUDE (a));"
+            "COMMENT ON COLUMN \"uniq;key\".\"B\" IS 'x''y';"
+            "CREATE TABLE nocols();"
+            "CREATE DOMAIN short_text AS varchar(12);"
+            "CREATE TABLE domained(s short_text, n int);"
+            "CREATE VIEW emp_view AS SELECT * FROM emp;"
+            "CREATE TABLE parted(id int) PARTITION BY RANGE (id);"));
     }
 
     void cleanupTestCase()
@@ -306,6 +325,42 @@ private slots:
         QCOMPARE(indexes.KeyColumns, keys);
         QVERIFY(indexes.Lines.isEmpty());
         QVERIFY(indexes.PKey.isEmpty());
+    }
+
+    // The reading of all tables at once gives each table it covers exactly as the reading of each.
+    void postgresDefinitionsAtOnce_data()
+    {
+        QTest::addColumn<bool>("comments");
+        QTest::newRow("with comments") << true;
+        QTest::newRow("コメント取出 off") << false;
+    }
+    void postgresDefinitionsAtOnce()
+    {
+        requirePostgres();
+        QFETCH(bool, comments);
+        const ReportRecorder recorder;
+        const QHash<QString, TTableDefinition> atOnce = ReadTableDefinitionsAtOnce(m_pg, comments);
+        QStringList names = atOnce.keys();
+        names.sort();
+        QCOMPARE(names, (QStringList{"MixedCase", "emp", "hashed", "nocols", "order line", "plain", "uniq;key"}));
+        for (const QString &name : std::as_const(names)) {
+            const TTableDefinition &table = atOnce[name];
+            const TTableStructure structure = ReadTableStructure(m_pg, name, 0, comments);
+            const TTableIndexes indexes = ReadTableIndexes(m_pg, name);
+            QCOMPARE(table.Structure.KindText, structure.KindText);
+            QCOMPARE(table.Structure.TableComment, structure.TableComment);
+            QCOMPARE(allCells(table.Structure.Rows), allCells(structure.Rows));
+            QCOMPARE(table.Structure.Failure, structure.Failure);
+            QCOMPARE(table.Indexes.Lines, indexes.Lines);
+            QCOMPARE(table.Indexes.PKey, indexes.PKey);
+            QCOMPARE(table.Indexes.KeyColumns, indexes.KeyColumns);
+            QCOMPARE(table.Indexes.Result, indexes.Result);
+        }
+        QCOMPARE(atOnce["uniq;key"].Indexes.KeyColumns, (QStringList{"c", "a"}));
+        QCOMPARE(atOnce["uniq;key"].Structure.Rows[1][CnsRetuIndex], QStringLiteral("Index"));
+        QVERIFY(atOnce["nocols"].Structure.Rows.isEmpty());
+        QVERIFY(recorder.texts().isEmpty());
+        QVERIFY(ReadTableDefinitionsAtOnce(m_sqlite).isEmpty());
     }
 
     void sqliteStructure_data()
