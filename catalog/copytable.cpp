@@ -19,11 +19,6 @@ struct TPrimaryKey {
     QStringList Columns;
 };
 
-QString text(DbDataset &query, const char *field)
-{
-    return query.fieldByName(QLatin1String(field)).asString();
-}
-
 // Oracle's key comes from one statement whose failure is told apart: the index that the
 // constraint "P" names, its columns in their place in the key.
 bool readOracleKey(DbConnection &source, const QString &table, TPrimaryKey &key)
@@ -33,12 +28,12 @@ bool readOracleKey(DbConnection &source, const QString &table, TPrimaryKey &key)
     if (!Zu_QueryOpenADO(query, OracleIndexColumnsSql(Zu_OraSqlAddSepa(QStringLiteral("CH"), table))))
         return false;
     for (query.first(); !query.eof(); query.next()) {
-        if (text(query, "CONSTRAINT_TYPE") != QLatin1String("P"))
+        const QString index = query.fieldByName(QStringLiteral("INDEX_NAME")).asString();
+        if (query.fieldByName(QStringLiteral("CONSTRAINT_TYPE")).asString() != QLatin1String("P")
+            || (!key.Name.isEmpty() && index != key.Name))
             continue;
-        if (key.Name.isEmpty())
-            key.Name = text(query, "INDEX_NAME");
-        if (text(query, "INDEX_NAME") == key.Name)
-            key.Columns << text(query, "COLUMN_NAME");
+        key.Name = index;
+        key.Columns << query.fieldByName(QStringLiteral("COLUMN_NAME")).asString();
     }
     return true;
 }
