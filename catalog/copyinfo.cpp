@@ -93,7 +93,7 @@ bool ReadCopyInfo(const QString &ArgFile, TCopySetup &ArgSetup, QString &ArgErro
         } else if (key == CnsTableS) {
             ArgSetup.SourceTable = value.left(CnsValueCut);
         } else if (key == CnsTruncate) {
-            ArgSetup.Truncate = value.left(CnsValueCut) == QLatin1String("1");
+            ArgSetup.Truncate = value == QLatin1String("1");
             ArgSetup.MappingLines.clear();
         } else if (key == CnsTableD) {
             ArgSetup.DestTable = value.left(CnsValueCut);
