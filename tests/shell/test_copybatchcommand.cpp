@@ -82,7 +82,7 @@ class TestCopyBatchCommand : public QObject {
         setup.MappingLines = ArgMapping;
         QString written;
         QString error;
-        if (!WriteCopyInfo(m_dir.filePath(QStringLiteral("写し %1.CPI").arg(++m_count)), setup, written, error))
+        if (!WriteCopyInfo(m_dir.filePath(QStringLiteral("写し 50%5 %1.CPI").arg(++m_count)), setup, written, error))
             return QString();
         return written;
     }
