@@ -29,7 +29,7 @@ struct TCopyJob {
 struct TCopyResult {
     bool Ended = false;       // reached the end display (also after a row failure ended the loop)
     bool Aborted = false;
-    qint64 Total = 0;         // rows to copy; -1 before they are counted
+    qint64 Total = 0;         // rows to copy; -1 before they are counted; 0: none ("元表件数 0件"), nothing touched
     qint64 Copied = 0;        // rows visited, failed rows counted as errors included
     qint64 Errors = 0;
     QString Failure;          // the "*E:" text of the step that failed; empty when none
