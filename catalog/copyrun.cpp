@@ -152,6 +152,11 @@ public:
             m_result.Total = 0;
             return m_result;
         }
+        // The window sets its progress bar by the total at once.
+        if (m_hooks.Progress) {
+            m_hooks.Progress(m_result);
+            m_lastProgress = m_clock.elapsed();
+        }
         const bool setBased = m_job.SourceConnect == m_job.DestConnect && !m_job.ForceRowByRow;
         m_plan = planCopy(m_job, setBased);
         m_order = m_plan.SortList.isEmpty() ? QString() : QStringLiteral(" ORDER BY ") + m_plan.SortList.join(QLatin1Char(','));

@@ -454,18 +454,22 @@ private slots:
         makeNumbered(from, 12000);
         createTable(to, QStringLiteral("dst"), numberedColumns());
         int asked = 0;
-        TCopyResult last;
+        QList<TCopyResult> reports;
         TCopyHooks hooks;
         hooks.Abort = [&] { return ++asked > 1; };
-        hooks.Progress = [&](const TCopyResult &ArgResult) { last = ArgResult; };
+        hooks.Progress = [&](const TCopyResult &ArgResult) { reports << ArgResult; };
         const TCopyResult result = copy(numberedJob(to), from, to, hooks);
         QVERIFY(result.Ended);
         QVERIFY(result.Aborted);
         QVERIFY(result.Copied > 0);
         QVERIFY(result.Copied < 12000);
         QCOMPARE(countOf(to, QStringLiteral("dst")), result.Copied);
-        QCOMPARE(last.Copied, result.Copied);
-        QVERIFY(last.Aborted);
+        // The first report comes once the source is counted, the last one with the final counts.
+        QVERIFY(reports.size() >= 2);
+        QCOMPARE(reports.first().Total, 12000);
+        QCOMPARE(reports.first().Copied, 0);
+        QCOMPARE(reports.last().Copied, result.Copied);
+        QVERIFY(reports.last().Aborted);
     }
 
     // Table and column names with blanks, quotes and mixed case: the count's quoted retry finds the
