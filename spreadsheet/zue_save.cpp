@@ -18,6 +18,8 @@ namespace {
 
 // Print margins are given in millimetres; the file keeps inches.
 constexpr double CnsMmPerInch = 25.4;
+// Books of more sheets than this are written without the constant-memory mode (see ZueWriteXlsx).
+constexpr int CnsConstantMemorySheets = 32;
 
 // Number formats for dates and times that carry no format of their own.
 const char *defaultDateFormat(ZueKind ArgKind)
@@ -189,8 +191,11 @@ bool ZueWriteXlsx(const ZueWorkBook &ArgBook, QString &ArgError)
     const QString target = ArgBook.fileName();
     PartFile part(target + QStringLiteral(".%1.part").arg(QCoreApplication::applicationPid()));
 
+    // Constant memory keeps the library from holding a second copy of a large sheet's cells, but each
+    // sheet then holds an open temporary file and a buffer until the end: a book of many small sheets
+    // (a table-definition workbook of a whole database) would run out of file handles, and is slower.
     lxw_workbook_options options{};
-    options.constant_memory = LXW_TRUE;
+    options.constant_memory = ArgBook.sheetCount() <= CnsConstantMemorySheets ? LXW_TRUE : LXW_FALSE;
     std::unique_ptr<lxw_workbook, decltype(&lxw_workbook_free)> workbook(
         workbook_new_opt(QFile::encodeName(part.path()).constData(), &options), &lxw_workbook_free);
     if (!workbook) {

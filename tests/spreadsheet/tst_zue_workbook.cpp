@@ -9,6 +9,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <limits>
+#include <sys/resource.h>
 #include <vector>
 
 namespace {
@@ -74,6 +75,7 @@ private slots:
     void failedSave();
     void closeAfterSaveWritesNothing();
     void manyRows();
+    void manySheets();
 
 private:
     QJsonObject cell(int ArgSheet, const QString &ArgName) const;
@@ -385,6 +387,35 @@ void TestZueWorkbook::manyRows()
     QCOMPARE(book["sheets"][1]["lastRow"].toArray(),
              (QJsonArray{CnsRows, "text 50000", QDate(2000, 1, 1).addDays(CnsRows - 1).toString(Qt::ISODate) + "T00:00:00",
                          QJsonValue::Null}));
+}
+
+// A book of many sheets (a whole database's table definitions) saves under a low limit of open
+// files, and each sheet keeps its values.
+void TestZueWorkbook::manySheets()
+{
+    constexpr int CnsSheets = 300;
+    QTemporaryDir dir;
+    Zue_FileName = dir.filePath("sheets.xlsx");
+    Zue_Open(nullptr);
+    Zue_BookCreate();
+    for (int i = 0; i < CnsSheets; ++i) {
+        QVERIFY(Zue_ChangeOrMakeSheet(i, "t" + QString::number(i)));
+        Zue_SetCellsValue(0, 0, i);
+        Zue_SetCellsValue(0, 1, "=1+1");
+        Zue_SetCellsValue(0, 2, QDate(2024, 2, 29));
+    }
+    rlimit before{};
+    QCOMPARE(getrlimit(RLIMIT_NOFILE, &before), 0);
+    rlimit low = before;
+    low.rlim_cur = 128;
+    QCOMPARE(setrlimit(RLIMIT_NOFILE, &low), 0);
+    const bool saved = Zue_BookSave();
+    setrlimit(RLIMIT_NOFILE, &before);
+    QVERIFY2(saved, qPrintable(Zue_LastError()));
+
+    const QJsonArray sheets = ReadWorkbookSummary(Zue_FileName)["sheets"].toArray();
+    QCOMPARE(sheets.size(), CnsSheets);
+    QCOMPARE(sheets.last()["lastRow"].toArray(), (QJsonArray{CnsSheets - 1, "=1+1", "2024-02-29T00:00:00"}));
 }
 
 QTEST_GUILESS_MAIN(TestZueWorkbook)
