@@ -125,7 +125,7 @@ public:
     virtual QString sameValueSql(const DbColumnInfo &column, const QString &name, const QString &placeholder) const;
     // A writer of rows into table's columns (both as statements write them). An unknown table or
     // column, or one the user may not write, fails here (DbError), before any row is written.
-    // By default a prepared INSERT run once per row, each batch in a transaction of its own.
+    // By default one INSERT per row, each batch in a transaction of its own.
     virtual std::unique_ptr<DbBulkInsert> bulkInsert(const QString &table, const QStringList &columns);
     // A value of a binary column as raw bytes, from the form this backend's results hold it in.
     virtual QByteArray binaryBytes(const DbCell &cell) const { return QByteArray(cell.data, cell.size); }

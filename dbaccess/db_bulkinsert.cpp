@@ -27,7 +27,7 @@ protected:
         m_backend.begin();
         try {
             std::vector<DbValue> row(static_cast<std::size_t>(m_columns));
-            for (std::size_t at = 0; at + row.size() <= values.size(); at += row.size()) {
+            for (std::size_t at = 0; !row.empty() && at + row.size() <= values.size(); at += row.size()) {
                 for (std::size_t c = 0; c < row.size(); ++c) {
                     row[c] = values[at + c];
                     // The backends' statements read texts up to their NUL.
