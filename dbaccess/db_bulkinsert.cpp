@@ -1,10 +1,13 @@
 // The bulk insert that every backend can do: one INSERT per row, each batch in a transaction, so a
 // batch costs one commit and a failing row leaves none of its batch behind.
 #include "dbaccess/db_backend.h"
+#include "dbaccess/db_error.h"
+
+#include <utility>
 
 namespace {
 
-class StatementBulkInsert : public DbBulkInsert {
+class StatementBulkInsert : public DbDirectBulkInsert {
 public:
     StatementBulkInsert(DbBackend &backend, const QString &table, const QStringList &columns)
         : m_backend(backend), m_columns(columns.size())
@@ -16,14 +19,15 @@ public:
         m_sql = DbInsertSql(table, columns, backend.numberedPlaceholders());
     }
 
-    qint64 write(const std::vector<DbValue> &values) override
+protected:
+    qint64 writeNow(const std::vector<DbValue> &values) override
     {
         qint64 written = 0;
         bool told = true;
         m_backend.begin();
         try {
             std::vector<DbValue> row(static_cast<std::size_t>(m_columns));
-            for (std::size_t at = 0; at + row.size() <= values.size(); at += row.size()) {
+            for (std::size_t at = 0; !row.empty() && at + row.size() <= values.size(); at += row.size()) {
                 for (std::size_t c = 0; c < row.size(); ++c) {
                     row[c] = values[at + c];
                     // The backends' statements read texts up to their NUL.
@@ -48,6 +52,23 @@ private:
 };
 
 } // namespace
+
+void DbDirectBulkInsert::send(const std::vector<DbValue> &values)
+{
+    m_failure = nullptr;
+    try {
+        m_written = writeNow(values);
+    } catch (const DbError &) {
+        m_failure = std::current_exception();
+    }
+}
+
+qint64 DbDirectBulkInsert::finish()
+{
+    if (m_failure)
+        std::rethrow_exception(std::exchange(m_failure, nullptr));
+    return m_written;
+}
 
 QString DbInsertSql(const QString &table, const QStringList &columns, bool numbered)
 {

@@ -41,6 +41,7 @@ class TestCopyRun : public QObject {
 
     QTemporaryDir m_dir;
     int m_files = 0;
+    bool m_oneConnection = false;
 
     // The connection string of one side: "pg" the named database, "sqlite" a file of that name in
     // this test's folder.
@@ -70,12 +71,15 @@ class TestCopyRun : public QObject {
     }
 
     // A fresh source and destination for a case: "pg>sqlite" copies from PostgreSQL to SQLite in
-    // batches, "pg=pg" within one database (same connection string: set-based).
+    // batches, "pg=pg" within one database (same connection string: set-based), "pg~pg" within one
+    // database row by row ("強制別ＤＢ"), both sides on one connection.
     void makeSides(const QString &ArgCase, QString &ArgFrom, QString &ArgTo)
     {
-        const QString from = ArgCase.section(QRegularExpression(QStringLiteral("[>=]")), 0, 0);
-        const QString to = ArgCase.section(QRegularExpression(QStringLiteral("[>=]")), 1, 1);
-        const bool same = ArgCase.contains(QLatin1Char('='));
+        static const QRegularExpression sign(QStringLiteral("[>=~]"));
+        const QString from = ArgCase.section(sign, 0, 0);
+        const QString to = ArgCase.section(sign, 1, 1);
+        m_oneConnection = ArgCase.contains(QLatin1Char('~'));
+        const bool same = m_oneConnection || ArgCase.contains(QLatin1Char('='));
         ++m_files;
         if (from == QLatin1String("pg") || to == QLatin1String("pg")) {
             dbtest::pgCreateDatabase(kFromDb);
@@ -159,7 +163,7 @@ class TestCopyRun : public QObject {
         return readRows(ArgConnect, QStringLiteral("SELECT COUNT(*) FROM ") + quoted(ArgTable)).value(0).value(0).toLongLong();
     }
 
-    static TCopyResult copy(TCopyJob ArgJob, const QString &ArgFrom, const QString &ArgTo, const TCopyHooks &ArgHooks = {})
+    TCopyResult copy(TCopyJob ArgJob, const QString &ArgFrom, const QString &ArgTo, const TCopyHooks &ArgHooks = {})
     {
         DbConnection from;
         DbConnection to;
@@ -168,7 +172,8 @@ class TestCopyRun : public QObject {
         from.open();
         to.open();
         ArgJob.Source = &from;
-        ArgJob.Dest = &to;
+        ArgJob.Dest = m_oneConnection ? &from : &to;
+        ArgJob.ForceRowByRow = m_oneConnection;
         ArgJob.SourceConnect = ArgFrom;
         ArgJob.DestConnect = ArgTo;
         return RunCopy(ArgJob, ArgHooks);
@@ -237,7 +242,7 @@ private slots:
     // the separators of the bulk protocol, times to the microsecond, all 38 digits, bytes.
     void values_data()
     {
-        addCases({"pg>pg", "pg>sqlite", "sqlite>pg", "sqlite>sqlite", "pg=pg", "sqlite=sqlite", "pg>odbc"});
+        addCases({"pg>pg", "pg>sqlite", "sqlite>pg", "sqlite>sqlite", "pg=pg", "sqlite=sqlite", "pg>odbc", "pg~pg", "sqlite~sqlite"});
     }
     void values()
     {
@@ -302,7 +307,7 @@ private slots:
 
     // The condition (several lines) chooses the rows, the sort marks their order, which the
     // destination's serial numbers show.
-    void conditionAndSort_data() { addCases({"pg>sqlite", "sqlite>pg", "pg>pg", "pg=pg", "sqlite=sqlite"}); }
+    void conditionAndSort_data() { addCases({"pg>sqlite", "sqlite>pg", "pg>pg", "pg=pg", "sqlite=sqlite", "pg~pg"}); }
     void conditionAndSort()
     {
         QFETCH(QString, sides);
@@ -330,7 +335,7 @@ private slots:
     {
         QTest::addColumn<QString>("sides");
         QTest::addColumn<QString>("fault");
-        for (const char *sides : {"pg>sqlite", "sqlite>pg", "pg>pg", "pg=pg", "sqlite=sqlite", "pg>odbc"}) {
+        for (const char *sides : {"pg>sqlite", "sqlite>pg", "pg>pg", "pg=pg", "sqlite=sqlite", "pg>odbc", "pg~pg"}) {
             for (const char *fault : {"", "destination column", "source column", "condition"})
                 QTest::addRow("%s, %s", sides, *fault ? fault : "none") << sides << fault;
         }
@@ -391,13 +396,70 @@ private slots:
         QCOMPARE(countOf(to, QStringLiteral("dst")), 1);
     }
 
+    // A mapping without a usable row copies nothing; "出力表消去" still empties the destination.
+    void noUsableMapping_data() { addCases({"pg>sqlite", "sqlite>pg", "pg=pg"}); }
+    void noUsableMapping()
+    {
+        QFETCH(QString, sides);
+        REQUIRE_SIDES(sides);
+        QString from, to;
+        makeSides(sides, from, to);
+        makeNumbered(from, 3);
+        createTable(to, QStringLiteral("dst"), numberedColumns());
+        run(to, QStringLiteral("INSERT INTO dst VALUES (900, 0, 'old')"));
+        TCopyJob job = numberedJob(to);
+        for (TCopyMapRow &row : job.Mapping)
+            row[CnsMapSource].clear();
+        job.Truncate = true;
+        const TCopyResult result = copy(job, from, to);
+        QCOMPARE(result.Failure, QString());
+        QVERIFY(result.Ended);
+        QCOMPARE(result.Total, 3);
+        QCOMPARE(result.Copied, 0);
+        QCOMPARE(countOf(to, QStringLiteral("dst")), 0);
+    }
+
+    // Rows that the destination takes without writing them (a trigger passes them over) are errors
+    // with "エラー無視", else they end the copy.
+    void rowsNotWritten_data()
+    {
+        QTest::addColumn<QString>("sides");
+        QTest::addColumn<bool>("ignore");
+        for (const char *sides : {"sqlite>pg", "pg>sqlite"}) {
+            QTest::addRow("%s, ignored", sides) << sides << true;
+            QTest::addRow("%s, stopping", sides) << sides << false;
+        }
+    }
+    void rowsNotWritten()
+    {
+        QFETCH(QString, sides);
+        QFETCH(bool, ignore);
+        REQUIRE_SIDES(sides);
+        QString from, to;
+        makeSides(sides, from, to);
+        makeNumbered(from, 3);
+        createTable(to, QStringLiteral("dst"), numberedColumns());
+        run(to, isPg(to) ? QStringLiteral("CREATE FUNCTION pass() RETURNS trigger LANGUAGE plpgsql AS $$BEGIN "
+                                          "IF NEW.v = 'v2' THEN RETURN NULL; END IF; RETURN NEW; END$$;"
+                                          "CREATE TRIGGER pass BEFORE INSERT ON dst FOR EACH ROW EXECUTE FUNCTION pass()")
+                         : QStringLiteral("CREATE TRIGGER pass BEFORE INSERT ON dst WHEN NEW.v = 'v2' "
+                                          "BEGIN SELECT RAISE(IGNORE); END"));
+        TCopyJob job = numberedJob(to);
+        job.IgnoreErrors = ignore;
+        const TCopyResult result = copy(job, from, to);
+        QVERIFY(result.Ended);
+        QCOMPARE(result.Failure, ignore ? QString() : QStringLiteral("*E:データ書込できません"));
+        QCOMPARE(result.Errors, ignore ? 1 : 0);
+        QCOMPARE(countOf(to, QStringLiteral("dst")), 2);
+    }
+
     // Rows that the destination refuses, in the middle of batches: with "エラー無視" exactly those
     // count and every other row arrives; without, the rows before the first arrive and the copy ends.
     void failingRows_data()
     {
         QTest::addColumn<QString>("sides");
         QTest::addColumn<bool>("ignore");
-        for (const char *sides : {"pg>pg", "pg>sqlite", "sqlite>pg", "pg>odbc"}) {
+        for (const char *sides : {"pg>pg", "pg>sqlite", "sqlite>pg", "pg>odbc", "pg~pg", "sqlite~sqlite"}) {
             QTest::addRow("%s, ignored", sides) << sides << true;
             QTest::addRow("%s, stopping", sides) << sides << false;
         }
@@ -474,7 +536,7 @@ private slots:
 
     // Table and column names with blanks, quotes and mixed case: the count's quoted retry finds the
     // source, and every later statement names both sides exactly.
-    void hostileNames_data() { addCases({"pg>sqlite", "sqlite>pg", "pg>pg", "pg=pg", "sqlite=sqlite"}); }
+    void hostileNames_data() { addCases({"pg>sqlite", "sqlite>pg", "pg>pg", "pg=pg", "sqlite=sqlite", "pg~pg"}); }
     void hostileNames()
     {
         QFETCH(QString, sides);
