@@ -4,7 +4,7 @@
 #include "dbaccess/connectlistfile.h"
 #include "dbaccess/connsecret.h"
 
-#include "controls/commatext.h"
+#include "common/commatext.h"
 #include "controls/kcombobox.h"
 #include <algorithm>
 

@@ -4,7 +4,7 @@
 #include "catalog/tablelist.h"
 #include "catalog/tablestructure.h"
 #include "common/zu_com09.h"
-#include "controls/commatext.h"
+#include "common/commatext.h"
 #include "controls/editgrid.h"
 #include "controls/kcombobox.h"
 #include "dbaccess/inputd.h"

@@ -2,7 +2,7 @@
 #include "browser/connstreditor.h"
 #include "browser/ledgrin.h"
 #include "common/zu_com09.h"
-#include "controls/commatext.h"
+#include "common/commatext.h"
 #include "controls/kcombobox.h"
 #include "controls/spbtn2.h"
 #include "dbaccess/inputd.h"

@@ -6,7 +6,7 @@
 #include "browser/statementpage.h"
 #include "browser/tablename.h"
 #include "common/zu_com09.h"
-#include "controls/commatext.h"
+#include "common/commatext.h"
 #include "controls/finddialog.h"
 #include "controls/kcombobox.h"
 #include "dbaccess/db_dataset.h"

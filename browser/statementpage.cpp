@@ -1,5 +1,5 @@
 #include "browser/statementpage.h"
-#include "controls/commatext.h"
+#include "common/commatext.h"
 #include "workbench/memostatement.h"
 
 namespace {

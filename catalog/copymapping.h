@@ -30,5 +30,6 @@ QList<TCopyMapRow> BuildCopyMapping(const QList<TStructureRow> &ArgSource, const
 
 // A mapping line of a copy-information file applied to the grid: every row whose destination column
 // equals the line's takes the line's source column, "2:NO", value, verdict and sort mark, and its
-// conversion letters when the line has them. False when no row has that destination column.
+// conversion letters when the line has them ("No" and type stay the grid's). False when no row has
+// that destination column, or the line has fewer than eight items (it is no mapping line then).
 bool ApplyCopyMappingLine(QList<TCopyMapRow> &ArgMapping, const QStringList &ArgItems);

@@ -1,7 +1,7 @@
 #include "controls/editgrid.h"
 
 #include "common/zu_forms.h"
-#include "controls/commatext.h"
+#include "common/commatext.h"
 #include "controls/numtext.h"
 
 #include <QApplication>

@@ -1,6 +1,6 @@
 #include "controls/kcombobox.h"
 
-#include "controls/commatext.h"
+#include "common/commatext.h"
 #include "controls/fieldfocus.h"
 #include "controls/combolink.h"
 

@@ -4,7 +4,7 @@
 #include "common/zu_msg.h"
 #include "common/zu_statusbar.h"
 #include "common/zu_workenv.h"
-#include "controls/commatext.h"
+#include "common/commatext.h"
 #include "controls/kcombobox.h"
 #include "controls/spbtn2.h"
 #include "dbaccess/connsecret.h"

@@ -1,9 +1,9 @@
 #include "shell/checkdbcommand.h"
+#include "catalog/copyinfo.h"
 #include "catalog/dbcompare.h"
 #include "common/zu_init.h"
 #include "common/zu_quote.h"
 #include "common/zu_workenv.h"
-#include "copycompare/copyinfo.h"
 #include "dbaccess/connsecret.h"
 #include "dbaccess/db_connection.h"
 
@@ -22,17 +22,17 @@ QString CheckDBSwitchFile(const QStringList &ArgArguments)
 
 int RunCheckDB(const QString &ArgFile, QTextStream &ArgOut, QTextStream &ArgErr)
 {
-    TCopyInfoConnects connects;
+    TCopySetup setup;
     QString error;
-    if (!ReadCopyInfoConnects(ArgFile, connects, error)) {
+    if (!ReadCopyInfo(ArgFile, setup, error)) {
         ArgErr << QStringLiteral("*E:") << error << Qt::endl;
         return CheckDBFailed;
     }
-    if (connects.Source.isEmpty() || connects.Destination.isEmpty()) {
+    if (setup.SourceConnect.isEmpty() || setup.DestConnect.isEmpty()) {
         ArgErr << QStringLiteral("*E:ＤＢ接続文を確認") << Qt::endl;
         return CheckDBFailed;
     }
-    if (connects.Source == connects.Destination) {
+    if (setup.SourceConnect == setup.DestConnect) {
         ArgErr << QStringLiteral("*E:比較対処ＤＢ接続文が同じです") << Qt::endl;
         return CheckDBFailed;
     }
@@ -42,12 +42,12 @@ int RunCheckDB(const QString &ArgFile, QTextStream &ArgOut, QTextStream &ArgErr)
 
     DbConnection from;
     DbConnection to;
-    from.setConnectionString(connects.Source);
-    to.setConnectionString(connects.Destination);
+    from.setConnectionString(setup.SourceConnect);
+    to.setConnectionString(setup.DestConnect);
     const TCompareReport report = CompareDatabases(from, to);
     if (!report.Failure.isEmpty()) {
         // The database's message may echo a connection string: its passwords stay hidden.
-        const QString detail = MaskConnectPassword(MaskConnectPassword(report.Detail, connects.Source), connects.Destination);
+        const QString detail = MaskConnectPassword(MaskConnectPassword(report.Detail, setup.SourceConnect), setup.DestConnect);
         ArgErr << QStringLiteral("*E:") << report.Failure << QStringLiteral(": ") << detail << Qt::endl;
         return CheckDBFailed;
     }

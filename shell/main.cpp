@@ -1,4 +1,5 @@
 #include "shell/checkdbcommand.h"
+#include "shell/copybatchcommand.h"
 #include "shell/ledgrinapp.h"
 #include "shell/ledgrinp.h"
 #include "shell/speccommand.h"
@@ -9,6 +10,8 @@ int main(int argc, char *argv[])
     if (const std::optional<int> status = CheckDBCommandMain(argc, argv))
         return *status;
     if (const std::optional<int> status = SpecCommandMain(argc, argv))
+        return *status;
+    if (const std::optional<int> status = CopyBatchCommandMain(argc, argv))
         return *status;
     TLedgrinApp app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Ledgrin"));

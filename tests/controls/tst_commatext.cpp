@@ -1,5 +1,5 @@
 // Splitting comma text, cleaning number texts and picture formatting.
-#include "controls/commatext.h"
+#include "common/commatext.h"
 #include "controls/numtext.h"
 
 #include <QTest>

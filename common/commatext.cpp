@@ -1,4 +1,4 @@
-#include "controls/commatext.h"
+#include "common/commatext.h"
 
 #include <algorithm>
 
