@@ -110,6 +110,7 @@ void TFormCopyDB::BuildControls()
     GIFButtonExCopyStart->setMinimumWidth(110);
     SpeedButtonAbort = named(new QToolButton(this), QStringLiteral("SpeedButtonAbort"));
     SpeedButtonAbort->setText(QStringLiteral("中断"));
+    SpeedButtonAbort->setMinimumWidth(110);
     SpeedButtonAbort->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
     SpeedButtonAbort->hide();
     SpeedButtonMkCopySQL = named(new QPushButton(QStringLiteral("転送先へ表作成"), this), QStringLiteral("SpeedButtonMkCopySQL"));
