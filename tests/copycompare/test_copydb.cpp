@@ -23,6 +23,7 @@
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMimeData>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTimer>
@@ -284,6 +285,26 @@ private slots:
         QCOMPARE(mappingRows(), (QStringList{"a1<-|||", "a2<-|||", "a3<-|||"}));
         clickCell(in<TEditGrid>(QStringLiteral("EditGridS")), 1, 2, mods);
         QCOMPARE(mappingRows(), rows);
+    }
+
+    void ctrlShiftDragDropsTheText()
+    {
+        tables(QStringLiteral("item"), QStringLiteral("dst2"));
+        TEditGrid *source = in<TEditGrid>(QStringLiteral("EditGridS"));
+        // The drag starts on the press; off screen it ends at once, so the drop is delivered by hand.
+        QTest::mousePress(source->viewport(), Qt::LeftButton, Qt::ControlModifier | Qt::ShiftModifier, cellCentre(source, 2, 3));
+        QTest::mouseRelease(source->viewport(), Qt::LeftButton, Qt::ControlModifier | Qt::ShiftModifier, cellCentre(source, 2, 3));
+        QMimeData data;
+        data.setText(source->Cells(2, 3));
+        const QPoint target = cellCentre(mapping(), CnsMapValue, 2);
+        QDragEnterEvent enter(target, Qt::CopyAction, &data, Qt::LeftButton, {});
+        QApplication::sendEvent(mapping()->viewport(), &enter);
+        QVERIFY(enter.isAccepted());
+        QDropEvent drop(QPointF(target), Qt::CopyAction, &data, Qt::LeftButton, {});
+        QApplication::sendEvent(mapping()->viewport(), &drop);
+        QVERIFY(!source->Cells(2, 3).isEmpty());
+        QCOMPARE(mapping()->Cells(CnsMapValue, 2), source->Cells(2, 3));
+        QCOMPARE(mappingRows(), (QStringList{"a1<-|||", "a2<-|" + source->Cells(2, 3) + "||", "a3<-|||"}));
     }
 
     void sameTableRefused()
