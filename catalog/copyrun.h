@@ -17,7 +17,9 @@ struct TCopyJob {
     QString DestConnect;
     QString SourceTable;              // names as the table selectors give them
     QString DestTable;
-    QString DestKind;                 // "ACCESS", "ORACLE", "POSTGRESQL", "MSSQL"
+    QString DestKind;                 // "ACCESS", "ORACLE", "POSTGRESQL", "MSSQL": kept with the set-up;
+                                      // the run binds every value as its destination column's type
+                                      // whatever the kind
     QString Condition;                // extraction condition, appended after the source name
     QList<TCopyMapRow> Mapping;
     bool Truncate = false;            // "出力表消去"
@@ -27,9 +29,9 @@ struct TCopyJob {
 };
 
 struct TCopyResult {
-    bool Ended = false;       // reached the end display (also after a row failure ended the loop)
+    bool Ended = false;       // reached the end display (also after a row failure or an abort ended the loop)
     bool Aborted = false;
-    qint64 Total = 0;         // rows to copy; -1 before they are counted
+    qint64 Total = 0;         // rows to copy; -1 before they are counted; 0: none ("元表件数 0件"), nothing touched
     qint64 Copied = 0;        // rows visited, failed rows counted as errors included
     qint64 Errors = 0;
     QString Failure;          // the "*E:" text of the step that failed; empty when none
@@ -39,7 +41,8 @@ struct TCopyResult {
 };
 
 struct TCopyHooks {
-    // Called with the counts so far a few times a second at most, and once at the end.
+    // Called with the counts so far: once the source is counted, then a few times a second at most,
+    // and once at the end.
     std::function<void(const TCopyResult &)> Progress;
     // True: stop before the next batch of rows.
     std::function<bool()> Abort;

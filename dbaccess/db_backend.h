@@ -49,6 +49,17 @@ public:
     virtual bool fetch(DbRowStore &store, qint64 maxRows) = 0;
 };
 
+// Rows written into one table in batches, the quickest way the database takes them in; made by
+// DbBackend::bulkInsert for one table and list of columns.
+class DbBulkInsert {
+public:
+    virtual ~DbBulkInsert() = default;
+    // Writes the rows in values (each row's values one after the other, one per column) as one unit:
+    // every row, or none when one fails (DbError). The rows written, -1 when the database tells none.
+    // Binary values are raw bytes; a text need not end in a NUL.
+    virtual qint64 write(const std::vector<DbValue> &values) = 0;
+};
+
 // The connection string mapped to a backend: key is the row of the mapping ("sqlite", "postgresql",
 // "odbc", "oracle", "sqlserver", "access"); props holds the string's pairs with upper-case keys;
 // odbc is the driver manager's connection string for the ODBC rows.
@@ -88,6 +99,12 @@ public:
     // The test in a posting's WHERE that column (named name) still holds the value bound at
     // placeholder; empty when the database cannot compare its values so.
     virtual QString sameValueSql(const DbColumnInfo &column, const QString &name, const QString &placeholder) const;
+    // A writer of rows into table's columns (both as statements write them). An unknown table or
+    // column, or one the user may not write, fails here (DbError), before any row is written.
+    // By default a prepared INSERT run once per row, each batch in a transaction of its own.
+    virtual std::unique_ptr<DbBulkInsert> bulkInsert(const QString &table, const QStringList &columns);
+    // A value of a binary column as raw bytes, from the form this backend's results hold it in.
+    virtual QByteArray binaryBytes(const DbCell &cell) const { return QByteArray(cell.data, cell.size); }
     virtual QStringList tableNames(bool systemTables) = 0;
     virtual QString version() = 0;
     virtual QString quoteIdentifier(const QString &name) const = 0;
@@ -99,6 +116,9 @@ public:
     // thread, and from the wait hook while a statement waits.
     virtual void cancel() {}
 };
+
+// "INSERT INTO table (columns) VALUES (placeholders)": $1, $2 ... when numbered, else "?".
+QString DbInsertSql(const QString &table, const QStringList &columns, bool numbered);
 
 using DbBackendFactory = std::function<std::unique_ptr<DbBackend>(const DbTarget &)>;
 

@@ -54,23 +54,29 @@ bool succeeded(const PGresult *result)
     return status == PGRES_COMMAND_OK || status == PGRES_TUPLES_OK || status == PGRES_SINGLE_TUPLE;
 }
 
-// Waits for the statement sent on conn, the wait hook running between looks at the socket: the
-// first error it reports, else its last result (as PQexec would give).
+// The next result of the statement sent on conn, the wait hook running between looks at the socket.
+PgResult nextResult(PGconn *conn)
+{
+    while (PQisBusy(conn)) {
+        pollfd socket{PQsocket(conn), POLLIN, 0};
+        const int ready = poll(&socket, 1, 50);
+        if (ready < 0 && errno != EINTR)
+            break;
+        if (ready > 0 && !PQconsumeInput(conn))
+            break; // the connection is lost: PQgetResult reports it
+        if (ready == 0)
+            DbWaiting();
+    }
+    return wrap(PQgetResult(conn));
+}
+
+// Waits for the statement sent on conn: the first error it reports, else its last result (as
+// PQexec would give).
 PgResult awaitResult(PGconn *conn)
 {
     PgResult kept = wrap(nullptr);
     for (;;) {
-        while (PQisBusy(conn)) {
-            pollfd socket{PQsocket(conn), POLLIN, 0};
-            const int ready = poll(&socket, 1, 50);
-            if (ready < 0 && errno != EINTR)
-                break;
-            if (ready > 0 && !PQconsumeInput(conn))
-                break; // the connection is lost: PQgetResult reports it
-            if (ready == 0)
-                DbWaiting();
-        }
-        PgResult next = wrap(PQgetResult(conn));
+        PgResult next = nextResult(conn);
         if (!next)
             return kept;
         if (!kept || succeeded(kept.get()))
@@ -512,6 +518,88 @@ void PgSession::quiet()
         ahead->receive();
 }
 
+// A value as COPY's text format reads it: null as \N, binary (raw bytes) in hex, the separators
+// and the backslash escaped.
+void appendCopyValue(QByteArray &out, const DbValue &value)
+{
+    if (value.null) {
+        out += "\\N";
+        return;
+    }
+    if (DbIsBinaryType(value.type)) {
+        out += "\\\\x";
+        out += value.text.toHex();
+        return;
+    }
+    const char *at = value.text.constData();
+    const char *const end = at + value.text.size();
+    while (at < end) {
+        const char *plain = at;
+        while (at < end && *at != '\\' && *at != '\t' && *at != '\n' && *at != '\r')
+            ++at;
+        out.append(plain, at - plain);
+        if (at == end)
+            break;
+        out += '\\';
+        out += *at == '\t' ? 't' : *at == '\n' ? 'n' : *at == '\r' ? 'r' : '\\';
+        ++at;
+    }
+}
+
+// Rows into one table through COPY FROM STDIN: a batch is one COPY, which the server takes whole
+// or not at all.
+class PgBulkInsert : public DbBulkInsert {
+public:
+    PgBulkInsert(std::shared_ptr<PgSession> session, const QString &table, const QStringList &columns)
+        : m_session(std::move(session)), m_columns(static_cast<std::size_t>(columns.size())),
+          m_copy((QStringLiteral("COPY ") + table + QStringLiteral(" (") + columns.join(QLatin1Char(','))
+                  + QStringLiteral(") FROM STDIN"))
+                     .toUtf8())
+    {
+        write({}); // a COPY of no rows: the server checks the table, the columns and the rights
+    }
+
+    qint64 write(const std::vector<DbValue> &values) override
+    {
+        m_session->settle();
+        PGconn *conn = m_session->conn.get();
+        if (!PQsendQuery(conn, m_copy.constData()))
+            fail(conn, nullptr);
+        PgResult started = nextResult(conn);
+        if (PQresultStatus(started.get()) != PGRES_COPY_IN) {
+            PgResult rest = awaitResult(conn);
+            fail(conn, started.get());
+        }
+        // Sent in pieces of about a megabyte; a failure to send shows in the COPY's result.
+        QByteArray data;
+        for (std::size_t at = 0; at + m_columns <= values.size() && m_columns > 0; at += m_columns) {
+            for (std::size_t c = 0; c < m_columns; ++c) {
+                if (c > 0)
+                    data += '\t';
+                appendCopyValue(data, values[at + c]);
+            }
+            data += '\n';
+            if (data.size() >= (1 << 20)) {
+                PQputCopyData(conn, data.constData(), static_cast<int>(data.size()));
+                data.clear();
+            }
+        }
+        if (!data.isEmpty())
+            PQputCopyData(conn, data.constData(), static_cast<int>(data.size()));
+        PQputCopyEnd(conn, nullptr);
+        PgResult ended = awaitResult(conn);
+        if (!succeeded(ended.get()))
+            fail(conn, ended.get());
+        const char *rows = PQcmdTuples(ended.get());
+        return *rows ? QByteArray(rows).toLongLong() : -1;
+    }
+
+private:
+    std::shared_ptr<PgSession> m_session;
+    std::size_t m_columns;
+    QByteArray m_copy;
+};
+
 class PostgresBackend : public DbBackend {
 public:
     explicit PostgresBackend(const DbTarget &target) : m_session(std::make_shared<PgSession>())
@@ -563,6 +651,24 @@ public:
         } catch (const DbError &) { // a name with clauses that cannot take the extra column
             return open(QStringLiteral("SELECT * FROM ") + table, {}, maxRows);
         }
+    }
+
+    std::unique_ptr<DbBulkInsert> bulkInsert(const QString &table, const QStringList &columns) override
+    {
+        return std::make_unique<PgBulkInsert>(m_session, table, columns);
+    }
+
+    // Results hold bytea in the server's text form (hex or escaped).
+    QByteArray binaryBytes(const DbCell &cell) const override
+    {
+        const QByteArray text(cell.data, cell.size); // NUL-terminated for libpq
+        size_t length = 0;
+        unsigned char *bytes = PQunescapeBytea(reinterpret_cast<const unsigned char *>(text.constData()), &length);
+        if (!bytes)
+            throw DbError(DbError::Ole, QStringLiteral("バイナリ値を読めません: メモリ不足"));
+        const QByteArray raw(reinterpret_cast<const char *>(bytes), static_cast<qsizetype>(length));
+        PQfreemem(bytes);
+        return raw;
     }
 
     bool hasReturning() const override { return true; }

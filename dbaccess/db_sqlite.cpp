@@ -150,6 +150,57 @@ void bind(sqlite3 *db, sqlite3_stmt *stmt, const std::vector<DbValue> &params, s
     }
 }
 
+void run(sqlite3 *db, const char *sql)
+{
+    if (sqlite3_exec(db, sql, nullptr, nullptr, nullptr) != SQLITE_OK)
+        fail(db);
+}
+
+// Rows into one table through one prepared INSERT, each batch in a transaction of its own (behind a
+// savepoint inside the user's).
+class SqliteBulkInsert : public DbBulkInsert {
+public:
+    SqliteBulkInsert(SqliteHandle db, std::shared_ptr<CancelFlag> cancelled, const QString &table,
+                     const QStringList &columns)
+        : m_db(std::move(db)), m_cancelled(std::move(cancelled)),
+          m_stmt(prepareOne(m_db.get(), DbInsertSql(table, columns, false).toUtf8())), m_columns(columns.size())
+    {
+    }
+
+    qint64 write(const std::vector<DbValue> &values) override
+    {
+        m_cancelled->store(false);
+        sqlite3 *db = m_db.get();
+        sqlite3_stmt *stmt = m_stmt.get();
+        const bool nested = !sqlite3_get_autocommit(db);
+        run(db, nested ? "SAVEPOINT ledgrin_bulk" : "BEGIN IMMEDIATE");
+        qint64 written = 0;
+        try {
+            for (std::size_t next = 0; next + m_columns <= values.size() && m_columns > 0;) {
+                sqlite3_reset(stmt);
+                bind(db, stmt, values, next);
+                if (sqlite3_step(stmt) != SQLITE_DONE)
+                    fail(db);
+                written += sqlite3_changes64(db);
+            }
+            sqlite3_reset(stmt);
+            run(db, nested ? "RELEASE ledgrin_bulk" : "COMMIT");
+        } catch (...) {
+            sqlite3_reset(stmt);
+            sqlite3_exec(db, nested ? "ROLLBACK TO ledgrin_bulk; RELEASE ledgrin_bulk" : "ROLLBACK", nullptr, nullptr,
+                         nullptr);
+            throw;
+        }
+        return written;
+    }
+
+private:
+    SqliteHandle m_db;
+    std::shared_ptr<CancelFlag> m_cancelled;
+    Statement m_stmt;
+    std::size_t m_columns;
+};
+
 // "VARCHAR(20)" gives the name VARCHAR and length 20; "NUMERIC(10,2)" precision 10 and scale 2.
 DbTypeFacts factsFromDeclared(const QString &declared)
 {
@@ -426,6 +477,12 @@ public:
         return sqlite3_changes64(m_db.get());
     }
 
+    std::unique_ptr<DbBulkInsert> bulkInsert(const QString &table, const QStringList &columns) override
+    {
+        starting();
+        return std::make_unique<SqliteBulkInsert>(m_db, m_cancelled, table, columns);
+    }
+
     // A column without a type holds values of any kind: the fetched text finds its value whatever
     // kind the bound one is given.
     QString sameValueSql(const DbColumnInfo &column, const QString &name, const QString &placeholder) const override
@@ -513,12 +570,6 @@ private:
         Statement own = prepareOne(m_db.get(), "SELECT 1 FROM temp.sqlite_master UNION ALL SELECT 1 FROM pragma_database_list"
                                                " WHERE name NOT IN ('main', 'temp') LIMIT 1");
         return sqlite3_step(own.get()) == SQLITE_ROW ? m_db : m_reader;
-    }
-
-    static void run(sqlite3 *db, const char *sql)
-    {
-        if (sqlite3_exec(db, sql, nullptr, nullptr, nullptr) != SQLITE_OK)
-            fail(db);
     }
 
     QString m_path;
