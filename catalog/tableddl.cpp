@@ -42,30 +42,6 @@ QString oracleType(const TStructureRow &row)
     return QStringLiteral("DATE");
 }
 
-// The type as the catalog named it. Reading it cut the text at "(" and dropped every ")", so what
-// followed the number (an array's "[]", " WITH TIME ZONE") goes back after the closing one.
-QString postgresType(const TStructureRow &row)
-{
-    const QString type = row[CnsRetuKata].trimmed();
-    if (type.startsWith(QLatin1String("ft"))) {
-        // A field type of the result alone (no catalog reading): the three types in this kind's words.
-        return oracleType(row)
-            .replace(QLatin1String("VARCHAR2"), QLatin1String("VARCHAR"))
-            .replace(QLatin1String("NUMBER"), QLatin1String("NUMERIC"));
-    }
-    const QString name = Zu_Upper(type) == QLatin1String("VARCHAR2") ? QStringLiteral("VARCHAR") : type;
-    const QString digits = row[CnsRetuKeta].trimmed();
-    const QString decimals = row[CnsRetuDecimal].trimmed();
-    if (digits.isEmpty())
-        return name;
-    const QString last = decimals.isEmpty() ? digits : decimals;
-    qsizetype n = 0;
-    while (n < last.size() && last[n].isDigit())
-        ++n;
-    const QString inner = decimals.isEmpty() ? last.left(n) : digits + QLatin1Char(',') + last.left(n);
-    return name + QLatin1Char('(') + inner + QLatin1Char(')') + last.mid(n);
-}
-
 // The rows that the script names: up to the first one without a name.
 qsizetype namedRows(const QList<TStructureRow> &rows)
 {
@@ -106,6 +82,30 @@ QString typeDescription(const TStructureRow &row)
 
 } // namespace
 
+// Reading the catalog's type cut the text at "(" and dropped every ")", so what
+// followed the number (an array's "[]", " WITH TIME ZONE") goes back after the closing one.
+QString PostgresColumnType(const TStructureRow &ArgRow)
+{
+    const QString type = ArgRow[CnsRetuKata].trimmed();
+    if (type.startsWith(QLatin1String("ft"))) {
+        // A field type of the result alone (no catalog reading): the three types in this kind's words.
+        return oracleType(ArgRow)
+            .replace(QLatin1String("VARCHAR2"), QLatin1String("VARCHAR"))
+            .replace(QLatin1String("NUMBER"), QLatin1String("NUMERIC"));
+    }
+    const QString name = Zu_Upper(type) == QLatin1String("VARCHAR2") ? QStringLiteral("VARCHAR") : type;
+    const QString digits = ArgRow[CnsRetuKeta].trimmed();
+    const QString decimals = ArgRow[CnsRetuDecimal].trimmed();
+    if (digits.isEmpty())
+        return name;
+    const QString last = decimals.isEmpty() ? digits : decimals;
+    qsizetype n = 0;
+    while (n < last.size() && last[n].isDigit())
+        ++n;
+    const QString inner = decimals.isEmpty() ? last.left(n) : digits + QLatin1Char(',') + last.left(n);
+    return name + QLatin1Char('(') + inner + QLatin1Char(')') + last.mid(n);
+}
+
 const TStructureRow &StructureGridHeaders()
 {
     static const TStructureRow headers = {
@@ -119,7 +119,7 @@ const TStructureRow &StructureGridHeaders()
 QString DataPut(const TStructureRow &ArgRow, int RecNo, DbKind ArgKind)
 {
     const QString name = (sqlName(ArgRow[CnsRetuItemName], ArgKind) + QLatin1Char(' ')).leftJustified(26);
-    const QString type = (QLatin1Char(' ') + (ArgKind == DbKind::Postgre ? postgresType(ArgRow) : oracleType(ArgRow)))
+    const QString type = (QLatin1Char(' ') + (ArgKind == DbKind::Postgre ? PostgresColumnType(ArgRow) : oracleType(ArgRow)))
                              .leftJustified(15);
     return (RecNo == 1 ? QStringLiteral("  ") : QStringLiteral(", ")) + name + type + QStringLiteral(" -- ")
         + oneLine(ArgRow[CnsRetuComment]);

@@ -11,6 +11,10 @@
 // The fixed row of the structure grid: its column headers.
 const TStructureRow &StructureGridHeaders();
 
+// A PostgreSQL column's type as its catalog reading names it, written back as a declaration
+// ("VARCHAR2", 20 as VARCHAR(20); numeric, 10, 2 as NUMERIC(10,2)).
+QString PostgresColumnType(const TStructureRow &ArgRow);
+
 // The DDL line of one column, RecNo 1 for the first: the name filled to 26 characters, the type to
 // 15, then " -- " and the comment. Names are quoted as ArgKind reads them; PostgreSQL gets its own
 // type names, every other kind VARCHAR2, NUMBER and DATE.

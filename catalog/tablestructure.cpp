@@ -243,10 +243,7 @@ void readOracleIndexes(TReading &r, TTableIndexes &out)
     if (!Zu_QueryOpenADO(r.Query2, QStringLiteral("SELECT COUNT(*) AS KENSU FROM USER_INDEXES WHERE TABLE_NAME = ") + r.T))
         return;
     const int count = firstRowText(r.Query2, "KENSU").toInt();
-    if (!Zu_QueryOpenADO(r.Query2, QStringLiteral("SELECT A.INDEX_NAME,A.COLUMN_NAME,A.COLUMN_POSITION,A.DESCEND,B.CONSTRAINT_TYPE FROM USER_IND_COLUMNS A "
-                                                  "LEFT JOIN User_Constraints B ON A.INDEX_NAME = B.CONSTRAINT_NAME AND A.TABLE_NAME = B.TABLE_NAME  "
-                                                  "WHERE A.TABLE_NAME = ")
-                                       + r.T + QStringLiteral(" ORDER BY A.INDEX_NAME,A.COLUMN_POSITION")))
+    if (!Zu_QueryOpenADO(r.Query2, OracleIndexColumnsSql(r.T)))
         return;
     out.Lines << QStringLiteral("Indexファイル数 = ") + QString::number(count);
     QStringList keyInIndexOrder;
@@ -307,7 +304,25 @@ void readPostgresIndexes(TReading &r, TTableIndexes &out)
         out.KeyColumns << text(r.Query2, "COLUMN_NAME");
 }
 
+// SQLite numbers the key's columns by their place in the key.
+void readSqliteIndexes(TReading &r, TTableIndexes &out)
+{
+    if (!Zu_QueryOpenADO(r.Query2, QStringLiteral("SELECT name AS COLUMN_NAME FROM pragma_table_info(") + r.T
+                                       + QStringLiteral(") WHERE pk > 0 ORDER BY pk")))
+        return;
+    for (r.Query2.first(); !r.Query2.eof(); r.Query2.next())
+        out.KeyColumns << text(r.Query2, "COLUMN_NAME");
+}
+
 } // namespace
+
+QString OracleIndexColumnsSql(const QString &ArgTableLiteral)
+{
+    return QStringLiteral("SELECT A.INDEX_NAME,A.COLUMN_NAME,A.COLUMN_POSITION,A.DESCEND,B.CONSTRAINT_TYPE FROM USER_IND_COLUMNS A "
+                          "LEFT JOIN User_Constraints B ON A.INDEX_NAME = B.CONSTRAINT_NAME AND A.TABLE_NAME = B.TABLE_NAME  "
+                          "WHERE A.TABLE_NAME = ")
+        + ArgTableLiteral + QStringLiteral(" ORDER BY A.INDEX_NAME,A.COLUMN_POSITION");
+}
 
 QString StructureKindText(DbKind ArgKind)
 {
@@ -373,6 +388,8 @@ TTableIndexes ReadTableIndexes(DbConnection &ArgConnect, const QString &ArgTable
     TReading reading(ArgConnect, ArgTableID);
     if (ArgConnect.kind() == DbKind::Postgre)
         readPostgresIndexes(reading, result);
+    else if (ArgConnect.kind() == DbKind::Sqlite)
+        readSqliteIndexes(reading, result);
     else
         readOracleIndexes(reading, result);
     return result;

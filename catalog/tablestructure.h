@@ -59,7 +59,11 @@ void GetFLength(const DbField &ArgField, QString &ArgType, int &ArgKeta, int &Ar
 // what the result's fields tell; ArgOp 1 leaves out the column comments where each costs a statement.
 TTableStructure ReadTableStructure(DbConnection &ArgConnect, const QString &ArgTableID, int ArgOp = 0,
                                    bool ArgComments = true);
+// The index list and key of table ArgTableID; SQLite gives its key columns only.
 TTableIndexes ReadTableIndexes(DbConnection &ArgConnect, const QString &ArgTableID);
+// Oracle's index columns of the table named by the string literal ArgTableLiteral, by index and
+// position; the primary key's rows have CONSTRAINT_TYPE "P".
+QString OracleIndexColumnsSql(const QString &ArgTableLiteral);
 // Number, name, type, digits and decimals of the columns of every table that one statement can give
 // as ReadTableStructure would, by table name: on PostgreSQL the plain tables that the search path finds
 // and the user may read. Empty for the other kinds and when the statement fails; a table not in it is

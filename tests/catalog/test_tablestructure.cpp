@@ -151,7 +151,8 @@ private slots:
         m_sqlite.open();
         m_sqlite.executeScript(QStringLiteral(
             "CREATE TABLE person(id INTEGER PRIMARY KEY, name VARCHAR(20), born DATE, amount NUMERIC(10,2));"
-            "CREATE TABLE \"memo \"\"x\"\"; y\"(line TEXT, n REAL);"));
+            "CREATE TABLE \"memo \"\"x\"\"; y\"(line TEXT, n REAL);"
+            "CREATE TABLE \"line \"\"item\"\"\"(item VARCHAR, no INTEGER, PRIMARY KEY (no, item));"));
 
         if (!dbtest::havePostgres())
             return;
@@ -312,25 +313,33 @@ private slots:
     {
         QTest::addColumn<QString>("table");
         QTest::addColumn<QStringList>("rows");
+        QTest::addColumn<QStringList>("keys");
         QTest::newRow("with key") << "person"
                                   << QStringList{" 1|id|ftInteger||右寄せ|Index||10|0", " 2|name|ftString||左寄せ|||20|0",
-                                                 " 3|born|ftDate||左寄せ|||1|0", " 4|amount|ftFMTBcd||右寄せ|||10|2"};
+                                                 " 3|born|ftDate||左寄せ|||1|0", " 4|amount|ftFMTBcd||右寄せ|||10|2"}
+                                  << QStringList{"id"};
         QTest::newRow("without key, hostile name")
-            << "memo \"x\"; y" << QStringList{" 1|line|ftMemo||左寄せ|||10|0", " 2|n|ftFloat||右寄せ|||16|0"};
+            << "memo \"x\"; y" << QStringList{" 1|line|ftMemo||左寄せ|||10|0", " 2|n|ftFloat||右寄せ|||16|0"}
+            << QStringList{};
+        QTest::newRow("composite key out of column order")
+            << "line \"item\"" << QStringList{" 1|item|ftString||左寄せ|Index||255|0", " 2|no|ftInteger||右寄せ|Index||10|0"}
+            << QStringList{"no", "item"};
     }
     void sqliteStructure()
     {
         QFETCH(QString, table);
         QFETCH(QStringList, rows);
+        QFETCH(QStringList, keys);
         const TTableStructure structure = ReadTableStructure(m_sqlite, table);
         QCOMPARE(structure.KindText, QStringLiteral("ETC"));
         QCOMPARE(structure.Failure, QString());
         QCOMPARE(structure.TableComment, QString());
         QCOMPARE(shownRows(structure), rows);
-        // SQLite has no variant of its own for indexes: the general one finds nothing here.
+        // SQLite gives its key's columns in key order, and no index list.
         const TTableIndexes indexes = ReadTableIndexes(m_sqlite, table);
         QVERIFY(indexes.Lines.isEmpty());
         QVERIFY(indexes.Result.isEmpty());
+        QCOMPARE(indexes.KeyColumns, keys);
     }
 
     void oracleStructure_data()
