@@ -424,11 +424,11 @@ private slots:
         // The entry whose destination table is missing copied nowhere, not even into the namesake.
         QCOMPARE(liteRows(QStringLiteral("item")), QStringList());
         QCOMPARE(liteRows(QStringLiteral("dst")),
-                 (QStringList{"A1|りんご|120.50|<null>|a, \"b\"", "A2||0.10|emoji 😀|a, \"b\"", "B1|みかん|<null>||a, \"b\""}));
-        const QStringList texts = boxes.texts();
-        QCOMPARE(texts.size(), 2);
-        QVERIFY(texts[0].contains(QStringLiteral("bad.CPI")));
-        QVERIFY(texts[1].contains(QStringLiteral("missing.CPI")));
+                 (QStringList{"A1|りんご|120.50|<null>|a, \"b\"", "A2||0.10|<null>|a, \"b\""}));
+        // The missing destination shows when the file's structures are read, then the entry is skipped.
+        QCOMPARE(boxes.texts(), (QStringList{"*E:出力ファイルが存在しません。",
+                                             "*E:一括Copy対象外(表がありません): " + work.filePath(QStringLiteral("bad.CPI")),
+                                             "*E:一括Copy対象外(ファイルなし): " + work.filePath(QStringLiteral("missing.CPI"))}));
     }
 
     void settingsKeptForTheNextShowing()
