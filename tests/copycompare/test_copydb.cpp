@@ -431,6 +431,49 @@ private slots:
                                              "*E:一括Copy対象外(ファイルなし): " + work.filePath(QStringLiteral("missing.CPI"))}));
     }
 
+    void destinationTableMade_data()
+    {
+        QTest::addColumn<int>("answer");
+        QTest::addColumn<QString>("columns");
+        QTest::newRow("No keeps the table") << int(mrNo) << "a1,a2,a3";
+        QTest::newRow("OK makes it anew") << int(mrOk) << "code,name,price,memo";
+    }
+    void destinationTableMade()
+    {
+        QFETCH(int, answer);
+        QFETCH(QString, columns);
+        tables(QStringLiteral("item"), QStringLiteral("dst2"));
+        in<QPlainTextEdit>(QStringLiteral("MemoMakeSQL"))->clear();
+        const ReportRecorder boxes(static_cast<std::uint16_t>(answer));
+        windowtest::click(in<QPushButton>(QStringLiteral("SpeedButtonMkCopySQL")));
+        QCOMPARE(boxes.reports.size(), 1);
+        QCOMPARE(boxes.reports[0].Kind, int(mtWarning));
+        QCOMPARE(boxes.reports[0].Buttons, unsigned(mbNo | mbOK));
+        QCOMPARE(boxes.reports[0].Text, QStringLiteral("表「dst2」を一度消去します。\r\n消去した後に再度作成します"));
+        QCOMPARE(errorText(), QString());
+        QVERIFY(in<QPushButton>(QStringLiteral("SpeedButtonMkCopySQL"))->isVisible());
+        QCOMPARE(in<QPlainTextEdit>(QStringLiteral("MemoMakeSQL"))->toPlainText().startsWith(QStringLiteral("CREATE TABLE")),
+                 answer == mrOk);
+        DbConnection conn;
+        conn.setConnectionString(lite);
+        conn.open();
+        DbDataset query(DbDataset::Query);
+        query.setConnection(&conn);
+        query.setSql(QStringLiteral("SELECT group_concat(name) FROM pragma_table_info('dst2')"));
+        query.open();
+        QCOMPARE(query.field(0).asString(), columns);
+    }
+
+    void destinationTableNotOnTheSource()
+    {
+        const ReportRecorder boxes;
+        combo("ComboBox_AliasTo")->SetItemIndex(0);
+        windowtest::click(in<QPushButton>(QStringLiteral("SpeedButtonMkCopySQL")));
+        QCOMPARE(errorText(), QStringLiteral("*E:元、先一緒は駄目"));
+        combo("ComboBox_AliasTo")->SetItemIndex(1);
+        form->Sides->EditConnStr1Click(combo("ComboBox_AliasTo"));
+    }
+
     void settingsKeptForTheNextShowing()
     {
         choose("KComboBox_TablesFrom", QStringLiteral("item"));
