@@ -129,6 +129,12 @@ void TFormCopyDB::BuildControls()
     EditGridD = StructureGrid(this, QStringLiteral("EditGridD"), QStringLiteral("先列名"));
     // The destination's decimals are kept but not shown.
     EditGridD->setColumnHidden(4, true);
+    // Three grids side by side within 1024 pixels.
+    const int structureWidths[] = {26, 90, 70, 34, 30};
+    for (TEditGrid *grid : {EditGridS, EditGridD}) {
+        for (int c = 0; c < 5; ++c)
+            grid->SetColWidths(c, structureWidths[c]);
+    }
     EditGridCopy = named(new TEditGrid(this), QStringLiteral("EditGridCopy"));
     EditGridCopy->SetColCount(CnsMapCount);
     EditGridCopy->SetFixedRows(1);
@@ -136,15 +142,15 @@ void TFormCopyDB::BuildControls()
     const QStringList captions{QStringLiteral("No"),  QStringLiteral("1:元列名"), QStringLiteral("2:NO"),
                                QStringLiteral("3:先列名"), QStringLiteral("4:型"), QStringLiteral("5:値"),
                                QStringLiteral("6:判定"), QStringLiteral("I"), QStringLiteral("C")};
-    const int widths[] = {28, 100, 34, 100, 70, 60, 40, 20, 30};
+    const int widths[] = {26, 90, 34, 90, 70, 60, 40, 20, 30};
     for (int c = 0; c < CnsMapCount; ++c) {
         EditGridCopy->SetCells(c, 0, captions[c]);
         EditGridCopy->SetColWidths(c, widths[c]);
     }
     EditGridCopy->SetEditing(true);
-    EditGridS->setMinimumWidth(230);
-    EditGridD->setMinimumWidth(200);
-    EditGridCopy->setMinimumWidth(460);
+    EditGridS->setMinimumWidth(264);
+    EditGridD->setMinimumWidth(234);
+    EditGridCopy->setMinimumWidth(474);
     for (TEditGrid *grid : {EditGridS, EditGridCopy})
         grid->viewport()->installEventFilter(this);
     EditGridCopy->setAcceptDrops(true);
@@ -154,13 +160,14 @@ void TFormCopyDB::BuildControls()
                    QStringLiteral("Label3"));
     Memo1 = named(new QPlainTextEdit(this), QStringLiteral("Memo1"));
     Memo1->setReadOnly(true);
+    Memo1->setLineWrapMode(QPlainTextEdit::NoWrap);
     Memo1->setPlainText(QStringLiteral("表作成時の注意点\n"
                                        "「転送先へ表作成」で作った表は、\n"
                                        "すぐにはコピー先の表一覧に出ません。\n"
-                                       "コピー先の接続ボタンで一度非接続にし、\n"
+                                       "コピー先を一度「非接続」にしてから\n"
                                        "再度接続すると一覧に出ます。\n"
-                                       "その後に表を選んで「情報取出」を押して下さい。"));
-    Memo1->setFixedWidth(290);
+                                       "その後、表を選び「情報取出」を押す。"));
+    Memo1->setFixedWidth(300);
 
     auto *menu = new QMenuBar(this);
     QMenu *file = menu->addMenu(QStringLiteral("File(&F)"));
@@ -201,9 +208,9 @@ void TFormCopyDB::BuildControls()
     run->setColumnStretch(6, 1);
 
     auto *grids = new QHBoxLayout;
-    grids->addWidget(EditGridS, 5);
-    grids->addWidget(EditGridD, 4);
-    grids->addWidget(EditGridCopy, 10);
+    grids->addWidget(EditGridS);
+    grids->addWidget(EditGridD);
+    grids->addWidget(EditGridCopy, 1);
     auto *notes = new QHBoxLayout;
     notes->addWidget(MemoMakeSQL, 1);
     notes->addWidget(Memo1);
