@@ -43,13 +43,16 @@ const QString kSource = QStringLiteral(
     "INSERT INTO item VALUES ('B1','みかん',NULL,''),('A1','りんご',120.50,NULL),('A3',NULL,99999999.99,'x'),"
     "('A2','',0.10,'emoji 😀');"
     "CREATE TABLE big(id int PRIMARY KEY, v text);"
-    "INSERT INTO big SELECT g, 'row ' || g FROM generate_series(1, 200000) g;");
+    "INSERT INTO big SELECT g, 'row ' || g FROM generate_series(1, 200000) g;"
+    "CREATE TABLE \"Mixed Tab\"(\"Col A\" int, \"b;c\" text, \"it's\" text);"
+    "INSERT INTO \"Mixed Tab\" VALUES (1, 'x;y', 'q''s'), (2, NULL, '');");
 // Destinations: the namesake, one with other column names, one with no namesakes at all.
 const QString kDest = QStringLiteral(
     "CREATE TABLE item(code varchar(10), name varchar(40), price varchar(20), memo text);"
     "CREATE TABLE dst(code varchar(10), title varchar(40), price varchar(20), note text, k varchar(10));"
     "CREATE TABLE dst2(a1 varchar(10), a2 varchar(40), a3 varchar(20));"
-    "CREATE TABLE big(id int, v text);");
+    "CREATE TABLE big(id int, v text);"
+    "CREATE TABLE \"Mixed Tab\"(\"Col A\" int, \"b;c\" text, \"it's\" text);");
 
 } // namespace
 
@@ -260,6 +263,17 @@ private slots:
         QVERIFY(in<TGIFButtonEx>(QStringLiteral("GIFButtonExCopyStart"))->isVisible());
     }
 
+    void hostileNames()
+    {
+        choose("KComboBox_TablesFrom", QStringLiteral("Mixed Tab"));
+        QCOMPARE(combo("KComboBox_TablesTo")->GetText2A(), QStringLiteral("Mixed Tab"));
+        windowtest::click(in<QPushButton>(QStringLiteral("SpeedButtonGetInfo")));
+        QCOMPARE(mappingRows(), (QStringList{"Col A<-Col A||型|", "b;c<-b;c||型|", "it's<-it's||型|"}));
+        start();
+        QCOMPARE(errorText(), QString());
+        QCOMPARE(liteRows(QStringLiteral("\"Mixed Tab\"")), (QStringList{"1|x;y|q's", "2|<null>|"}));
+    }
+
     void sortMarkToggles()
     {
         const QString before = mapping()->Cells(CnsMapSort, 2);
@@ -349,6 +363,7 @@ private slots:
         QVERIFY(!abort->isVisible());
         QVERIFY(liteRows(QStringLiteral("big")).size() < kBigRows);
         QVERIFY(in<QLabel>(QStringLiteral("LabelCopyKensu"))->text().startsWith(QStringLiteral("コピー件数 ")));
+        QVERIFY(!in<QLabel>(QStringLiteral("LabelEnd"))->text().isEmpty());
         // Input is taken again afterwards.
         QTest::mouseClick(erase, Qt::LeftButton);
         QCOMPARE(erase->isChecked(), !erased);
@@ -372,6 +387,8 @@ private slots:
         mapping()->SetCells(CnsMapConv, 2, QStringLiteral("HSF"));
         auto *condition = in<QPlainTextEdit>(QStringLiteral("MemoSelSql"));
         condition->setPlainText(QStringLiteral("WHERE price IS NOT NULL\n  AND code <> 'A3'"));
+        windowtest::click(in<QPushButton>(QStringLiteral("SpeedButton1")));
+        QCOMPARE(in<QPushButton>(QStringLiteral("SpeedButton1"))->text(), QStringLiteral("42"));
         windowtest::setChecked(in<QCheckBox>(QStringLiteral("CheckBoxDel")), true);
         combo("KComboBoxDBType")->SetItemIndexByValue(QStringLiteral("POSTGRESQL"));
         const QStringList saved = mappingRows();
