@@ -93,7 +93,7 @@ bool ReadCopyInfo(const QString &ArgFile, TCopySetup &ArgSetup, QString &ArgErro
         } else if (key == CnsTableS) {
             ArgSetup.SourceTable = value.left(CnsValueCut);
         } else if (key == CnsTruncate) {
-            ArgSetup.Truncate = value.left(CnsValueCut) == QLatin1String("1");
+            ArgSetup.Truncate = value == QLatin1String("1");
             ArgSetup.MappingLines.clear();
         } else if (key == CnsTableD) {
             ArgSetup.DestTable = value.left(CnsValueCut);
@@ -133,7 +133,10 @@ bool WriteCopyInfo(const QString &ArgFile, const TCopySetup &ArgSetup, QString &
         QStringList fields;
         for (const QString &item : items)
             fields << CommaTextField(item);
-        lines << fields.join(QLatin1Char(','));
+        const QString line = fields.join(QLatin1Char(','));
+        // A line that would read as a comment or a key starts with a blank, which the splitting skips.
+        const bool misread = line.startsWith(QLatin1Char('#')) || !matchedKey(line).isEmpty();
+        lines << (misread ? QLatin1Char(' ') + line : line);
     }
 
     // The previous file stays as ".BAK"; the new one replaces it only once it is written whole.

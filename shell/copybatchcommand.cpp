@@ -92,17 +92,15 @@ QString copyOne(const QString &ArgFile, QTextStream &ArgErr)
     QElapsedTimer clock;
     clock.start();
     const TCopyResult result = RunCopy(job);
+    const QString seconds = QString::number(double(clock.elapsed()) / 1000.0, 'f', 1);
     ArgErr << QStringLiteral("%1: %2 → %3 %4 %5秒")
-                  .arg(ArgFile, setup.SourceTable, setup.DestTable, CopyCountLine(result))
-                  .arg(double(clock.elapsed()) / 1000.0, 0, 'f', 1)
+                  .arg(ArgFile, setup.SourceTable, setup.DestTable, CopyCountLine(result), seconds)
            << Qt::endl;
     if (!result.Failure.isEmpty())
         return result.Failure.mid(result.Failure.startsWith(QLatin1String("*E:")) ? 3 : 0)
              + (result.Detail.isEmpty() ? QString() : QStringLiteral(": ") + masked(result.Detail));
     if (result.Errors > 0)
         return QStringLiteral("%1件でエラー発生しています").arg(result.Errors);
-    if (result.Aborted)
-        return QStringLiteral("中断しました");
     return QString();
 }
 
