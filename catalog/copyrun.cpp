@@ -8,6 +8,8 @@
 #include "dbaccess/db_types.h"
 
 #include <QElapsedTimer>
+#include <array>
+#include <utility>
 
 namespace {
 
@@ -115,17 +117,23 @@ QByteArray convertText(const QByteArray &ArgText, const QString &ArgConv)
 }
 
 // A row's values one per line, as the debug line shows them: binary in hex, null as an empty line.
-QString valuesText(const std::vector<DbValue> &ArgValues, std::size_t ArgFrom, std::size_t ArgCount)
+QString valuesText(const std::vector<DbValue> &ArgRow)
 {
     QStringList lines;
-    for (std::size_t i = ArgFrom; i < ArgFrom + ArgCount; ++i) {
-        const DbValue &value = ArgValues[i];
+    for (const DbValue &value : ArgRow) {
         lines << (value.null                     ? QString()
                   : DbIsBinaryType(value.type) ? QStringLiteral("\\x") + QString::fromLatin1(value.text.toHex())
                                                : QString::fromUtf8(value.text));
     }
     return lines.join(QLatin1Char('\n'));
 }
+
+// Rows read from the source and the values made of them, which point into the store.
+struct TCopyBatch {
+    DbRowStore Store;
+    std::vector<DbValue> Values;
+    bool SendFailed = false;
+};
 
 class TCopyRun {
 public:
@@ -273,103 +281,151 @@ private:
         if (m_job.Truncate && !truncate())
             return false;
         m_writer = writer.get();
-        std::vector<bool> binary(static_cast<std::size_t>(m_plan.SelectList.size()));
-        for (int i = 0; i < cursor->columns().size() && i < static_cast<int>(binary.size()); ++i)
-            binary[static_cast<std::size_t>(i)] = DbIsBinaryType(cursor->columns()[i].type);
-        const DbBackend &source = m_job.Source->backend();
-        DbRowStore store;
-        std::vector<DbValue> values;
-        bool more = true;
-        while (more && !m_stop) {
-            if (aborted())
+        m_binary.assign(static_cast<std::size_t>(cursor->columns().size()), false);
+        for (int i = 0; i < cursor->columns().size(); ++i)
+            m_binary[static_cast<std::size_t>(i)] = DbIsBinaryType(cursor->columns()[i].type);
+        // The destination writes one batch while the next is read, unless both sides are one
+        // connection, which takes one statement at a time.
+        const bool overlap = m_job.Source != m_job.Dest;
+        std::array<TCopyBatch, 2> batches;
+        TCopyBatch *sent = nullptr;
+        for (std::size_t next = 0; !m_stop && !aborted(); next ^= 1) {
+            TCopyBatch &batch = batches[next];
+            const bool more = readBatch(*cursor, batch);
+            if (sent)
+                finishBatch(*std::exchange(sent, nullptr));
+            if (m_stop || batch.Values.empty())
                 break;
-            store.reset(static_cast<int>(cursor->columns().size()));
-            try {
-                more = cursor->fetch(store, CnsBatchRows);
-            } catch (const DbError &error) {
-                fail(CnsReadFailed, error);
+            sendBatch(batch);
+            if (overlap)
+                sent = &batch;
+            else
+                finishBatch(batch);
+            if (!more)
                 break;
-            }
-            values.clear();
-            for (qint64 r = 0; r < store.rowCount(); ++r) {
-                for (const TCopyValue &spec : m_plan.Values) {
-                    DbValue value;
-                    value.type = spec.Type;
-                    value.null = false;
-                    const bool isBinary = spec.Field >= 0 && binary[static_cast<std::size_t>(spec.Field)];
-                    if (spec.Field < 0) {
-                        value.text = spec.Fixed;
-                    } else if (const DbCell cell = store.cell(r, spec.Field); cell.null) {
-                        value.null = true;
-                    } else if (isBinary) {
-                        value.type = ftBlob;
-                        value.text = source.binaryBytes(cell);
-                    } else {
-                        // The store keeps the bytes until the next chunk is read.
-                        value.text = QByteArray::fromRawData(cell.data, cell.size);
-                    }
-                    if (!value.null && !isBinary && !spec.Conv.isEmpty())
-                        value.text = convertText(value.text, spec.Conv);
-                    values.push_back(std::move(value));
-                }
-            }
-            if (!values.empty())
-                writeBatch(values);
         }
+        if (sent)
+            finishBatch(*sent);
         m_writer = nullptr;
         return true;
     }
 
-    // A batch that fails is written again row by row, so that exactly its failing rows count.
-    void writeBatch(const std::vector<DbValue> &ArgValues)
+    // The next rows of the source and the values made of them; false once the source has no more.
+    bool readBatch(DbCursor &ArgCursor, TCopyBatch &ArgBatch)
     {
-        const std::size_t columns = static_cast<std::size_t>(m_plan.Values.size());
-        const qint64 rows = static_cast<qint64>(ArgValues.size() / columns);
+        ArgBatch.Store.reset(static_cast<int>(ArgCursor.columns().size()));
+        ArgBatch.Values.clear();
+        bool more = false;
         try {
-            const qint64 written = m_writer->write(ArgValues);
-            m_result.Copied += rows;
-            if (written >= 0 && written < rows)
-                notWritten(rows - written);
-            progress();
-            return;
-        } catch (const DbError &) {
+            more = ArgCursor.fetch(ArgBatch.Store, CnsBatchRows);
+        } catch (const DbError &error) {
+            fail(CnsReadFailed, error);
+            m_stop = true;
+            return false;
         }
-        for (qint64 r = 0; r < rows && !m_stop; ++r) {
-            if (r > 0 && aborted())
-                return;
-            const auto first = ArgValues.begin() + static_cast<std::ptrdiff_t>(static_cast<std::size_t>(r) * columns);
-            const std::vector<DbValue> row(first, first + static_cast<std::ptrdiff_t>(columns));
-            try {
-                const qint64 written = m_writer->write(row);
-                if (written >= 0 && written < 1 && !notWritten(1))
-                    return;
-                ++m_result.Copied;
-            } catch (const DbError &error) {
-                m_result.DebugSql = valuesText(row, 0, columns);
-                if (m_job.Debug)
-                    m_result.DebugLines << m_result.DebugSql;
-                if (!m_job.IgnoreErrors) {
-                    fail(CnsWriteFailed, error);
-                    m_stop = true;
-                    return;
+        const DbBackend &source = m_job.Source->backend();
+        for (qint64 r = 0; r < ArgBatch.Store.rowCount(); ++r) {
+            for (const TCopyValue &spec : m_plan.Values) {
+                DbValue value;
+                value.type = spec.Type;
+                value.null = false;
+                const bool binary = spec.Field >= 0 && m_binary[static_cast<std::size_t>(spec.Field)];
+                if (spec.Field < 0) {
+                    value.text = spec.Fixed;
+                } else if (const DbCell cell = ArgBatch.Store.cell(r, spec.Field); cell.null) {
+                    value.null = true;
+                } else if (binary) {
+                    value.type = ftBlob;
+                    value.text = source.binaryBytes(cell);
+                } else {
+                    // The batch's store keeps the bytes until the batch is written.
+                    value.text = QByteArray::fromRawData(cell.data, cell.size);
                 }
-                ++m_result.Errors;
-                ++m_result.Copied;
+                if (!value.null && !binary && !spec.Conv.isEmpty())
+                    value.text = convertText(value.text, spec.Conv);
+                ArgBatch.Values.push_back(std::move(value));
             }
-            progress();
+        }
+        return more;
+    }
+
+    void sendBatch(TCopyBatch &ArgBatch)
+    {
+        try {
+            m_writer->send(ArgBatch.Values);
+            ArgBatch.SendFailed = false;
+        } catch (const DbError &) {
+            ArgBatch.SendFailed = true;
         }
     }
 
-    // Rows that the database took without writing them: errors, or the end of the copy.
-    bool notWritten(qint64 ArgRows)
+    // The answer to a batch sent; one that failed is written again in parts.
+    void finishBatch(const TCopyBatch &ArgBatch)
     {
-        if (m_job.IgnoreErrors) {
-            m_result.Errors += ArgRows;
-            return true;
+        const qint64 rows = static_cast<qint64>(ArgBatch.Values.size() / m_plan.Values.size());
+        if (!ArgBatch.SendFailed) {
+            try {
+                written(rows, m_writer->finish());
+                return;
+            } catch (const DbError &) {
+            }
         }
-        m_result.Failure = CnsNotWritten;
-        m_stop = true;
-        return false;
+        redo(ArgBatch.Values, 0, rows);
+    }
+
+    // Rows ArgFirst.. of a batch that failed as a whole: each half is tried whole, a failing half split
+    // again, down to the single rows that fail. So exactly those count, and the rows go in in order.
+    void redo(const std::vector<DbValue> &ArgValues, qint64 ArgFirst, qint64 ArgCount)
+    {
+        const std::size_t columns = static_cast<std::size_t>(m_plan.Values.size());
+        const qint64 half = ArgCount / 2;
+        for (const auto &[first, count] : {std::pair{ArgFirst, half}, std::pair{ArgFirst + half, ArgCount - half}}) {
+            if (count == 0)
+                continue;
+            if (m_stop || aborted())
+                return;
+            const auto from = ArgValues.begin() + static_cast<std::ptrdiff_t>(static_cast<std::size_t>(first) * columns);
+            const std::vector<DbValue> part(from, from + static_cast<std::ptrdiff_t>(static_cast<std::size_t>(count) * columns));
+            try {
+                written(count, m_writer->write(part));
+            } catch (const DbError &error) {
+                if (count > 1)
+                    redo(ArgValues, first, count);
+                else
+                    rowFailed(part, error);
+            }
+        }
+    }
+
+    // Rows that went in; those the database took without writing them are errors, or end the copy.
+    void written(qint64 ArgRows, qint64 ArgWritten)
+    {
+        m_result.Copied += ArgRows;
+        if (ArgWritten >= 0 && ArgWritten < ArgRows) {
+            if (m_job.IgnoreErrors) {
+                m_result.Errors += ArgRows - ArgWritten;
+            } else {
+                m_result.Failure = CnsNotWritten;
+                m_stop = true;
+            }
+        }
+        progress();
+    }
+
+    // A row the database refused: counted with "エラー無視", else the end of the copy.
+    void rowFailed(const std::vector<DbValue> &ArgRow, const DbError &ArgError)
+    {
+        m_result.DebugSql = valuesText(ArgRow);
+        if (m_job.Debug)
+            m_result.DebugLines << m_result.DebugSql;
+        if (!m_job.IgnoreErrors) {
+            fail(CnsWriteFailed, ArgError);
+            m_stop = true;
+            return;
+        }
+        ++m_result.Errors;
+        ++m_result.Copied;
+        progress();
     }
 
     bool aborted()
@@ -398,6 +454,7 @@ private:
     QString m_destName;
     QString m_order;
     DbBulkInsert *m_writer = nullptr;
+    std::vector<bool> m_binary; // per source column: binary
     bool m_stop = false;
     QElapsedTimer m_clock;
     qint64 m_lastProgress = 0;

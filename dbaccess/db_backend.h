@@ -9,6 +9,7 @@
 #include <QMap>
 #include <QString>
 #include <QStringList>
+#include <exception>
 #include <functional>
 #include <memory>
 #include <vector>
@@ -57,7 +58,30 @@ public:
     // Writes the rows in values (each row's values one after the other, one per column) as one unit:
     // every row, or none when one fails (DbError). The rows written, -1 when the database tells none.
     // Binary values are raw bytes; a text need not end in a NUL.
-    virtual qint64 write(const std::vector<DbValue> &values) = 0;
+    qint64 write(const std::vector<DbValue> &values)
+    {
+        send(values);
+        return finish();
+    }
+    // The halves of write: send hands the rows over (values need not outlive it), finish waits for the
+    // database's answer, so that the caller reads its next rows while the database writes these.
+    // Either fails when the batch fails; nothing else may run on the connection between the two.
+    virtual void send(const std::vector<DbValue> &values) = 0;
+    virtual qint64 finish() = 0;
+};
+
+// A bulk insert that does its work in send; finish gives the answer.
+class DbDirectBulkInsert : public DbBulkInsert {
+public:
+    void send(const std::vector<DbValue> &values) final;
+    qint64 finish() final;
+
+protected:
+    virtual qint64 writeNow(const std::vector<DbValue> &values) = 0;
+
+private:
+    qint64 m_written = 0;
+    std::exception_ptr m_failure;
 };
 
 // The connection string mapped to a backend: key is the row of the mapping ("sqlite", "postgresql",

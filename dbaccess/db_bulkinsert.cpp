@@ -1,10 +1,13 @@
 // The bulk insert that every backend can do: one INSERT per row, each batch in a transaction, so a
 // batch costs one commit and a failing row leaves none of its batch behind.
 #include "dbaccess/db_backend.h"
+#include "dbaccess/db_error.h"
+
+#include <utility>
 
 namespace {
 
-class StatementBulkInsert : public DbBulkInsert {
+class StatementBulkInsert : public DbDirectBulkInsert {
 public:
     StatementBulkInsert(DbBackend &backend, const QString &table, const QStringList &columns)
         : m_backend(backend), m_columns(columns.size())
@@ -16,7 +19,8 @@ public:
         m_sql = DbInsertSql(table, columns, backend.numberedPlaceholders());
     }
 
-    qint64 write(const std::vector<DbValue> &values) override
+protected:
+    qint64 writeNow(const std::vector<DbValue> &values) override
     {
         qint64 written = 0;
         bool told = true;
@@ -48,6 +52,23 @@ private:
 };
 
 } // namespace
+
+void DbDirectBulkInsert::send(const std::vector<DbValue> &values)
+{
+    m_failure = nullptr;
+    try {
+        m_written = writeNow(values);
+    } catch (const DbError &) {
+        m_failure = std::current_exception();
+    }
+}
+
+qint64 DbDirectBulkInsert::finish()
+{
+    if (m_failure)
+        std::rethrow_exception(std::exchange(m_failure, nullptr));
+    return m_written;
+}
 
 QString DbInsertSql(const QString &table, const QStringList &columns, bool numbered)
 {

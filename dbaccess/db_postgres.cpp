@@ -14,6 +14,7 @@
 #include <cerrno>
 #include <libpq-fe.h>
 #include <poll.h>
+#include <string>
 
 namespace {
 
@@ -520,29 +521,26 @@ void PgSession::quiet()
 
 // A value as COPY's text format reads it: null as \N, binary (raw bytes) in hex, the separators
 // and the backslash escaped.
-void appendCopyValue(QByteArray &out, const DbValue &value)
+void appendCopyValue(std::string &out, const DbValue &value)
 {
     if (value.null) {
         out += "\\N";
         return;
     }
     if (DbIsBinaryType(value.type)) {
+        const QByteArray hex = value.text.toHex();
         out += "\\\\x";
-        out += value.text.toHex();
+        out.append(hex.constData(), static_cast<std::size_t>(hex.size()));
         return;
     }
-    const char *at = value.text.constData();
-    const char *const end = at + value.text.size();
-    while (at < end) {
-        const char *plain = at;
-        while (at < end && *at != '\\' && *at != '\t' && *at != '\n' && *at != '\r')
-            ++at;
-        out.append(plain, at - plain);
-        if (at == end)
-            break;
-        out += '\\';
-        out += *at == '\t' ? 't' : *at == '\n' ? 'n' : *at == '\r' ? 'r' : '\\';
-        ++at;
+    for (const char c : value.text) {
+        switch (c) {
+        case '\\': out += "\\\\"; break;
+        case '\t': out += "\\t"; break;
+        case '\n': out += "\\n"; break;
+        case '\r': out += "\\r"; break;
+        default: out += c;
+        }
     }
 }
 
@@ -559,7 +557,16 @@ public:
         write({}); // a COPY of no rows: the server checks the table, the columns and the rights
     }
 
-    qint64 write(const std::vector<DbValue> &values) override
+    // A COPY left waiting is ended; what the server answers goes nowhere.
+    ~PgBulkInsert() override
+    {
+        try {
+            finish();
+        } catch (const DbError &) {
+        }
+    }
+
+    void send(const std::vector<DbValue> &values) override
     {
         m_session->settle();
         PGconn *conn = m_session->conn.get();
@@ -571,7 +578,9 @@ public:
             fail(conn, started.get());
         }
         // Sent in pieces of about a megabyte; a failure to send shows in the COPY's result.
-        QByteArray data;
+        constexpr std::size_t piece = 1 << 20;
+        std::string data;
+        data.reserve(2 * piece);
         for (std::size_t at = 0; at + m_columns <= values.size() && m_columns > 0; at += m_columns) {
             for (std::size_t c = 0; c < m_columns; ++c) {
                 if (c > 0)
@@ -579,14 +588,22 @@ public:
                 appendCopyValue(data, values[at + c]);
             }
             data += '\n';
-            if (data.size() >= (1 << 20)) {
-                PQputCopyData(conn, data.constData(), static_cast<int>(data.size()));
+            if (data.size() >= piece) {
+                PQputCopyData(conn, data.data(), static_cast<int>(data.size()));
                 data.clear();
             }
         }
-        if (!data.isEmpty())
-            PQputCopyData(conn, data.constData(), static_cast<int>(data.size()));
+        if (!data.empty())
+            PQputCopyData(conn, data.data(), static_cast<int>(data.size()));
         PQputCopyEnd(conn, nullptr);
+        m_sent = true;
+    }
+
+    qint64 finish() override
+    {
+        if (!std::exchange(m_sent, false))
+            return 0;
+        PGconn *conn = m_session->conn.get();
         PgResult ended = awaitResult(conn);
         if (!succeeded(ended.get()))
             fail(conn, ended.get());
@@ -596,6 +613,7 @@ public:
 
 private:
     std::shared_ptr<PgSession> m_session;
+    bool m_sent = false; // a COPY's rows are sent, its answer not yet taken
     std::size_t m_columns;
     QByteArray m_copy;
 };

@@ -158,7 +158,7 @@ void run(sqlite3 *db, const char *sql)
 
 // Rows into one table through one prepared INSERT, each batch in a transaction of its own (behind a
 // savepoint inside the user's).
-class SqliteBulkInsert : public DbBulkInsert {
+class SqliteBulkInsert : public DbDirectBulkInsert {
 public:
     SqliteBulkInsert(SqliteHandle db, std::shared_ptr<CancelFlag> cancelled, const QString &table,
                      const QStringList &columns)
@@ -167,7 +167,8 @@ public:
     {
     }
 
-    qint64 write(const std::vector<DbValue> &values) override
+protected:
+    qint64 writeNow(const std::vector<DbValue> &values) override
     {
         m_cancelled->store(false);
         sqlite3 *db = m_db.get();

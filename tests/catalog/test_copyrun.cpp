@@ -41,6 +41,7 @@ class TestCopyRun : public QObject {
 
     QTemporaryDir m_dir;
     int m_files = 0;
+    bool m_oneConnection = false;
 
     // The connection string of one side: "pg" the named database, "sqlite" a file of that name in
     // this test's folder.
@@ -70,12 +71,15 @@ class TestCopyRun : public QObject {
     }
 
     // A fresh source and destination for a case: "pg>sqlite" copies from PostgreSQL to SQLite in
-    // batches, "pg=pg" within one database (same connection string: set-based).
+    // batches, "pg=pg" within one database (same connection string: set-based), "pg~pg" within one
+    // database row by row ("強制別ＤＢ"), both sides on one connection.
     void makeSides(const QString &ArgCase, QString &ArgFrom, QString &ArgTo)
     {
-        const QString from = ArgCase.section(QRegularExpression(QStringLiteral("[>=]")), 0, 0);
-        const QString to = ArgCase.section(QRegularExpression(QStringLiteral("[>=]")), 1, 1);
-        const bool same = ArgCase.contains(QLatin1Char('='));
+        static const QRegularExpression sign(QStringLiteral("[>=~]"));
+        const QString from = ArgCase.section(sign, 0, 0);
+        const QString to = ArgCase.section(sign, 1, 1);
+        m_oneConnection = ArgCase.contains(QLatin1Char('~'));
+        const bool same = m_oneConnection || ArgCase.contains(QLatin1Char('='));
         ++m_files;
         if (from == QLatin1String("pg") || to == QLatin1String("pg")) {
             dbtest::pgCreateDatabase(kFromDb);
@@ -159,7 +163,7 @@ class TestCopyRun : public QObject {
         return readRows(ArgConnect, QStringLiteral("SELECT COUNT(*) FROM ") + quoted(ArgTable)).value(0).value(0).toLongLong();
     }
 
-    static TCopyResult copy(TCopyJob ArgJob, const QString &ArgFrom, const QString &ArgTo, const TCopyHooks &ArgHooks = {})
+    TCopyResult copy(TCopyJob ArgJob, const QString &ArgFrom, const QString &ArgTo, const TCopyHooks &ArgHooks = {})
     {
         DbConnection from;
         DbConnection to;
@@ -168,7 +172,8 @@ class TestCopyRun : public QObject {
         from.open();
         to.open();
         ArgJob.Source = &from;
-        ArgJob.Dest = &to;
+        ArgJob.Dest = m_oneConnection ? &from : &to;
+        ArgJob.ForceRowByRow = m_oneConnection;
         ArgJob.SourceConnect = ArgFrom;
         ArgJob.DestConnect = ArgTo;
         return RunCopy(ArgJob, ArgHooks);
@@ -237,7 +242,7 @@ private slots:
     // the separators of the bulk protocol, times to the microsecond, all 38 digits, bytes.
     void values_data()
     {
-        addCases({"pg>pg", "pg>sqlite", "sqlite>pg", "sqlite>sqlite", "pg=pg", "sqlite=sqlite", "pg>odbc"});
+        addCases({"pg>pg", "pg>sqlite", "sqlite>pg", "sqlite>sqlite", "pg=pg", "sqlite=sqlite", "pg>odbc", "pg~pg", "sqlite~sqlite"});
     }
     void values()
     {
@@ -302,7 +307,7 @@ private slots:
 
     // The condition (several lines) chooses the rows, the sort marks their order, which the
     // destination's serial numbers show.
-    void conditionAndSort_data() { addCases({"pg>sqlite", "sqlite>pg", "pg>pg", "pg=pg", "sqlite=sqlite"}); }
+    void conditionAndSort_data() { addCases({"pg>sqlite", "sqlite>pg", "pg>pg", "pg=pg", "sqlite=sqlite", "pg~pg"}); }
     void conditionAndSort()
     {
         QFETCH(QString, sides);
@@ -330,7 +335,7 @@ private slots:
     {
         QTest::addColumn<QString>("sides");
         QTest::addColumn<QString>("fault");
-        for (const char *sides : {"pg>sqlite", "sqlite>pg", "pg>pg", "pg=pg", "sqlite=sqlite", "pg>odbc"}) {
+        for (const char *sides : {"pg>sqlite", "sqlite>pg", "pg>pg", "pg=pg", "sqlite=sqlite", "pg>odbc", "pg~pg"}) {
             for (const char *fault : {"", "destination column", "source column", "condition"})
                 QTest::addRow("%s, %s", sides, *fault ? fault : "none") << sides << fault;
         }
@@ -397,7 +402,7 @@ private slots:
     {
         QTest::addColumn<QString>("sides");
         QTest::addColumn<bool>("ignore");
-        for (const char *sides : {"pg>pg", "pg>sqlite", "sqlite>pg", "pg>odbc"}) {
+        for (const char *sides : {"pg>pg", "pg>sqlite", "sqlite>pg", "pg>odbc", "pg~pg", "sqlite~sqlite"}) {
             QTest::addRow("%s, ignored", sides) << sides << true;
             QTest::addRow("%s, stopping", sides) << sides << false;
         }
@@ -474,7 +479,7 @@ private slots:
 
     // Table and column names with blanks, quotes and mixed case: the count's quoted retry finds the
     // source, and every later statement names both sides exactly.
-    void hostileNames_data() { addCases({"pg>sqlite", "sqlite>pg", "pg>pg", "pg=pg", "sqlite=sqlite"}); }
+    void hostileNames_data() { addCases({"pg>sqlite", "sqlite>pg", "pg>pg", "pg=pg", "sqlite=sqlite", "pg~pg"}); }
     void hostileNames()
     {
         QFETCH(QString, sides);
