@@ -356,8 +356,8 @@ private slots:
         const QString script = CodePage932Decode(file.readAll());
         QVERIFY2(script.contains(QStringLiteral("CREATE TABLE lines (")), qPrintable(script));
         QVERIFY2(script.contains(QStringLiteral("-- 数量 'q'")), qPrintable(script));
-        // SQLite has no key reading of its own: no key line there.
-        QCOMPARE(script.contains(QStringLiteral("PRIMARY KEY ( order_no,line_no )")), database == QLatin1String("postgres"));
+        // Both kinds read the key: every column in key order.
+        QVERIFY2(script.contains(QStringLiteral("PRIMARY KEY ( order_no,line_no )")), qPrintable(script));
     }
 
     void comments_data()

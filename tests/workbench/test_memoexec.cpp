@@ -318,8 +318,8 @@ private slots:
         }
         const QString mixed = pg ? QStringLiteral("\"MixedName\"") : QStringLiteral("MixedName");
         const QString id = pg ? QStringLiteral("\"Id\"") : QStringLiteral("Id");
-        // The structure library reads keys on PostgreSQL (and Oracle), not on SQLite.
-        const QString order = pg ? QStringLiteral("\n ORDER BY ") + id : QString();
+        // The structure library reads the key on both kinds.
+        const QString order = QStringLiteral("\n ORDER BY ") + id;
         memo->BitBtnMkSel->click();
         QCOMPARE(memo->RichEdit1->toPlainText(),
                  QStringLiteral("SELECT %1,%2,\"社員名\",plain\n,extra\n FROM memo_t%3\nLIMIT 20").arg(id, mixed, order));
