@@ -58,6 +58,7 @@ void TFormCopyDB::GIFButtonExCopyStartClick()
         SpeedButtonGetInfoClick(GIFButtonExCopyStart);
     Zu_ErrMsg(QString(), StatusBarGuid, 1);
     GIFButtonExCopyStart->hide();
+    // In the start button's place at once, before the layout next runs.
     SpeedButtonAbort->setGeometry(GIFButtonExCopyStart->geometry());
     AbortCount = 0;
     SpeedButtonAbort->show();
