@@ -225,28 +225,26 @@ private:
             + QStringLiteral(" FROM ") + m_sourceName + m_condition + m_order;
         if (m_job.Debug)
             m_result.DebugLines << sql;
-        DbBackend &dest = m_job.Dest->backend();
+        DbBackend *dest = nullptr;
         try {
+            dest = &m_job.Dest->backend();
             if (m_job.Truncate) {
-                dest.begin();
-                try {
-                    emptyTable(*m_job.Dest, m_destName);
-                } catch (const DbError &error) {
-                    dest.rollback();
-                    return fail(CnsTruncateFailed, error);
-                }
+                dest->begin();
+                emptyTable(*m_job.Dest, m_destName);
             }
-            try {
-                dest.execute(sql, {});
-                if (m_job.Truncate)
-                    dest.commit();
-            } catch (const DbError &error) {
-                if (m_job.Truncate)
-                    dest.rollback();
-                return fail(CnsWriteFailed, error);
-            }
-        } catch (const DbError &error) { // the transaction could not begin
+        } catch (const DbError &error) {
+            if (dest && m_job.Truncate)
+                dest->rollback();
             return fail(CnsTruncateFailed, error);
+        }
+        try {
+            dest->execute(sql, {});
+            if (m_job.Truncate)
+                dest->commit();
+        } catch (const DbError &error) {
+            if (m_job.Truncate)
+                dest->rollback();
+            return fail(CnsWriteFailed, error);
         }
         try {
             m_result.Copied = countRows(*m_job.Dest, QStringLiteral("SELECT COUNT(*) AS KENSU FROM ") + m_destName);

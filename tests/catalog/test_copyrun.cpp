@@ -396,6 +396,63 @@ private slots:
         QCOMPARE(countOf(to, QStringLiteral("dst")), 1);
     }
 
+    // A mapping without a usable row copies nothing; "出力表消去" still empties the destination.
+    void noUsableMapping_data() { addCases({"pg>sqlite", "sqlite>pg", "pg=pg"}); }
+    void noUsableMapping()
+    {
+        QFETCH(QString, sides);
+        REQUIRE_SIDES(sides);
+        QString from, to;
+        makeSides(sides, from, to);
+        makeNumbered(from, 3);
+        createTable(to, QStringLiteral("dst"), numberedColumns());
+        run(to, QStringLiteral("INSERT INTO dst VALUES (900, 0, 'old')"));
+        TCopyJob job = numberedJob(to);
+        for (TCopyMapRow &row : job.Mapping)
+            row[CnsMapSource].clear();
+        job.Truncate = true;
+        const TCopyResult result = copy(job, from, to);
+        QCOMPARE(result.Failure, QString());
+        QVERIFY(result.Ended);
+        QCOMPARE(result.Total, 3);
+        QCOMPARE(result.Copied, 0);
+        QCOMPARE(countOf(to, QStringLiteral("dst")), 0);
+    }
+
+    // Rows that the destination takes without writing them (a trigger passes them over) are errors
+    // with "エラー無視", else they end the copy.
+    void rowsNotWritten_data()
+    {
+        QTest::addColumn<QString>("sides");
+        QTest::addColumn<bool>("ignore");
+        for (const char *sides : {"sqlite>pg", "pg>sqlite"}) {
+            QTest::addRow("%s, ignored", sides) << sides << true;
+            QTest::addRow("%s, stopping", sides) << sides << false;
+        }
+    }
+    void rowsNotWritten()
+    {
+        QFETCH(QString, sides);
+        QFETCH(bool, ignore);
+        REQUIRE_SIDES(sides);
+        QString from, to;
+        makeSides(sides, from, to);
+        makeNumbered(from, 3);
+        createTable(to, QStringLiteral("dst"), numberedColumns());
+        run(to, isPg(to) ? QStringLiteral("CREATE FUNCTION pass() RETURNS trigger LANGUAGE plpgsql AS $$BEGIN "
+                                          "IF NEW.v = 'v2' THEN RETURN NULL; END IF; RETURN NEW; END$$;"
+                                          "CREATE TRIGGER pass BEFORE INSERT ON dst FOR EACH ROW EXECUTE FUNCTION pass()")
+                         : QStringLiteral("CREATE TRIGGER pass BEFORE INSERT ON dst WHEN NEW.v = 'v2' "
+                                          "BEGIN SELECT RAISE(IGNORE); END"));
+        TCopyJob job = numberedJob(to);
+        job.IgnoreErrors = ignore;
+        const TCopyResult result = copy(job, from, to);
+        QVERIFY(result.Ended);
+        QCOMPARE(result.Failure, ignore ? QString() : QStringLiteral("*E:データ書込できません"));
+        QCOMPARE(result.Errors, ignore ? 1 : 0);
+        QCOMPARE(countOf(to, QStringLiteral("dst")), 2);
+    }
+
     // Rows that the destination refuses, in the middle of batches: with "エラー無視" exactly those
     // count and every other row arrives; without, the rows before the first arrive and the copy ends.
     void failingRows_data()
