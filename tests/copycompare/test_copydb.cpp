@@ -448,6 +448,20 @@ private slots:
                                              "*E:一括Copy対象外(ファイルなし): " + work.filePath(QStringLiteral("missing.CPI"))}));
     }
 
+    void nothingToCopyLeavesTheDestination()
+    {
+        tables(QStringLiteral("item"), QStringLiteral("dst"));
+        const QStringList before = liteRows(QStringLiteral("dst"));
+        QVERIFY(!before.isEmpty());
+        in<QPlainTextEdit>(QStringLiteral("MemoSelSql"))->setPlainText(QStringLiteral("WHERE 1 = 0"));
+        windowtest::setChecked(in<QCheckBox>(QStringLiteral("CheckBoxDel")), true);
+        start();
+        QCOMPARE(in<QLabel>(QStringLiteral("LabelCopyKensu"))->text(), QStringLiteral("元表件数 0件"));
+        QCOMPARE(liteRows(QStringLiteral("dst")), before);
+        in<QPlainTextEdit>(QStringLiteral("MemoSelSql"))->clear();
+        windowtest::setChecked(in<QCheckBox>(QStringLiteral("CheckBoxDel")), false);
+    }
+
     void destinationTableMade_data()
     {
         QTest::addColumn<int>("answer");
