@@ -52,7 +52,8 @@ const QString kDest = QStringLiteral(
     "CREATE TABLE dst(code varchar(10), title varchar(40), price varchar(20), note text, k varchar(10));"
     "CREATE TABLE dst2(a1 varchar(10), a2 varchar(40), a3 varchar(20));"
     "CREATE TABLE big(id int, v text);"
-    "CREATE TABLE \"Mixed Tab\"(\"Col A\" int, \"b;c\" text, \"it's\" text);");
+    "CREATE TABLE \"Mixed Tab\"(\"Col A\" int, \"b;c\" text, \"it's\" text);"
+    "CREATE VIEW v_dst AS SELECT * FROM dst;");
 
 } // namespace
 
@@ -462,6 +463,19 @@ private slots:
         windowtest::setChecked(in<QCheckBox>(QStringLiteral("CheckBoxDel")), false);
     }
 
+    void failureShown()
+    {
+        // A view takes no rows: the fixed text in the error line and its box, the database's words beside it.
+        tables(QStringLiteral("item"), QStringLiteral("v_dst"));
+        const ReportRecorder boxes;
+        start();
+        QVERIFY(errorText().startsWith(QStringLiteral("*E:")));
+        QCOMPARE(boxes.texts().constLast(), errorText());
+        QVERIFY(!in<QLineEdit>(QStringLiteral("EditDebugSql"))->text().isEmpty());
+        QVERIFY(in<TStatusBarPanels>(QStringLiteral("StatusBarGuid"))->PanelText(0).contains(QStringLiteral("view")));
+        QVERIFY(in<TGIFButtonEx>(QStringLiteral("GIFButtonExCopyStart"))->isVisible());
+    }
+
     void destinationTableMade_data()
     {
         QTest::addColumn<int>("answer");
@@ -481,7 +495,8 @@ private slots:
         QCOMPARE(boxes.reports[0].Kind, int(mtWarning));
         QCOMPARE(boxes.reports[0].Buttons, unsigned(mbNo | mbOK));
         QCOMPARE(boxes.reports[0].Text, QStringLiteral("表「dst2」を一度消去します。\r\n消去した後に再度作成します"));
-        QCOMPARE(errorText(), QString());
+        if (answer == mrOk)
+            QCOMPARE(errorText(), QString());
         QVERIFY(in<QPushButton>(QStringLiteral("SpeedButtonMkCopySQL"))->isVisible());
         QCOMPARE(in<QPlainTextEdit>(QStringLiteral("MemoMakeSQL"))->toPlainText().startsWith(QStringLiteral("CREATE TABLE")),
                  answer == mrOk);
