@@ -316,9 +316,8 @@ private:
         bool more = false;
         try {
             more = ArgCursor.fetch(ArgBatch.Store, CnsBatchRows);
-        } catch (const DbError &error) {
+        } catch (const DbError &error) { // no values: the loop ends once the batch before is written
             fail(CnsReadFailed, error);
-            m_stop = true;
             return false;
         }
         const DbBackend &source = m_job.Source->backend();
