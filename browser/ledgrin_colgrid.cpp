@@ -194,6 +194,8 @@ void TFormMain::SpeedButton2Click()
 
 void TFormMain::ButtonDBCopyClick()
 {
+    if (FormCopyDB)
+        FormCopyDB->SetChoices(connectChoices(ComboConnect));
     ShowModalHidden(FormCopyDB, ButtonDBCopy);
 }
 

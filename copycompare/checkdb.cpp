@@ -6,11 +6,8 @@
 #include "controls/gifbuttonex.h"
 #include "controls/kcombobox.h"
 #include "copycompare/connectsides.h"
+#include "copycompare/structuregrids.h"
 #include "dbaccess/inputd.h"
-
-#include <QShowEvent>
-#include "dbaccess/db_dataset.h"
-#include "dbaccess/zu_query.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -22,8 +19,8 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QScopeGuard>
-#include <QScopedValueRollback>
 #include <QShortcut>
+#include <QShowEvent>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -32,35 +29,6 @@ TFormCheckDB *FormCheckDB = nullptr;
 namespace {
 
 const QString CnsSection = QStringLiteral("CHECKDB");
-
-TEditGrid *structureGrid(QWidget *parent, const QString &name, const QString &nameCaption)
-{
-    auto *grid = new TEditGrid(parent);
-    grid->setObjectName(name);
-    grid->SetColCount(5);
-    grid->SetFixedRows(1);
-    grid->SetRowCount(2);
-    const QStringList captions{QStringLiteral("No"), nameCaption, QStringLiteral("型"), QStringLiteral("桁"),
-                               QStringLiteral("桁(小数)")};
-    const int widths[] = {28, 100, 80, 36, 56};
-    for (int c = 0; c < 5; ++c) {
-        grid->SetCells(c, 0, captions[c]);
-        grid->SetColWidths(c, widths[c]);
-    }
-    return grid;
-}
-
-// Columns No, name, type, digits and decimals of each column of a structure, from grid row 1.
-void showStructure(TEditGrid *ArgGrid, const QList<TStructureRow> &ArgRows)
-{
-    ArgGrid->SetRowCount(std::max<int>(2, static_cast<int>(ArgRows.size()) + 1));
-    for (int r = 0; r < ArgRows.size(); ++r) {
-        const TStructureRow &row = ArgRows[r];
-        const int cells[] = {CnsRetuNo, CnsRetuItemName, CnsRetuKata, CnsRetuKeta, CnsRetuDecimal};
-        for (int c = 0; c < 5; ++c)
-            ArgGrid->SetCells(c, r + 1, row[cells[c]]);
-    }
-}
 
 } // namespace
 
@@ -104,8 +72,8 @@ TFormCheckDB::TFormCheckDB(QWidget *parent) : QDialog(parent), FInstance(FormChe
     LabelEnd->setObjectName(QStringLiteral("LabelEnd"));
     ProgressBar1 = new QProgressBar(this);
     ProgressBar1->setObjectName(QStringLiteral("ProgressBar1"));
-    EditGridS = structureGrid(this, QStringLiteral("EditGridS"), QStringLiteral("元列名"));
-    EditGridD = structureGrid(this, QStringLiteral("EditGridD"), QStringLiteral("先列名"));
+    EditGridS = StructureGrid(this, QStringLiteral("EditGridS"), QStringLiteral("元列名"));
+    EditGridD = StructureGrid(this, QStringLiteral("EditGridD"), QStringLiteral("先列名"));
     MemoMemo = new QPlainTextEdit(this);
     MemoMemo->setObjectName(QStringLiteral("MemoMemo"));
     MemoMemo->setLineWrapMode(QPlainTextEdit::NoWrap);
@@ -214,20 +182,12 @@ bool TFormCheckDB::GetTableInfo()
     }
     EditGridS->SetRowCount(2);
     EditGridS->Clear();
-    DbDataset ADOQueryFrom(DbDataset::Query);
-    ADOQueryFrom.setConnection(&Sides->Connection(true));
-    bool counted = false;
-    {
-        const QScopedValueRollback<std::uint16_t> quiet(GVemraComWrk_Debug_Mode, 0);
-        counted = Zu_QueryOpenADO(ADOQueryFrom, QStringLiteral("SELECT COUNT(*) AS KENSU FROM ") + from);
-    }
-    if (!counted
-        && !Zu_QueryOpenADO(ADOQueryFrom, QStringLiteral("SELECT COUNT(*) AS KENSU FROM ") + Zu_AddDQ(from))) {
+    QString kensu;
+    if (!CountTableRows(Sides->Connection(true), from, kensu)) {
         Zu_ErrMsg(QStringLiteral("*E:入力ファイル件数確認で原因不明のエラーが発生しました。"), StatusBarGuid, 1);
         return false;
     }
-    LabelKensu->setText(ADOQueryFrom.fieldByName(QStringLiteral("KENSU")).asString());
-    ADOQueryFrom.close();
+    LabelKensu->setText(kensu);
 
     const QString to = Sides->KComboBox_TablesTo->GetText2A();
     if (Sides->KComboBox_TablesTo->Text().isEmpty() && to.isEmpty()) {
@@ -243,7 +203,7 @@ bool TFormCheckDB::GetTableInfo()
             Zu_ErrMsg(QStringLiteral("*E:表情報抽出で原因不明のエラー発生(") + table + QLatin1Char(')'), StatusBarGuid, 1);
             return false;
         }
-        showStructure(side ? EditGridS : EditGridD, structure.Rows);
+        ShowStructure(side ? EditGridS : EditGridD, structure.Rows);
     }
     EditGridS->show();
     EditGridD->show();

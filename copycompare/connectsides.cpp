@@ -228,6 +228,13 @@ void TConnectSides::EditConnStr1Click(QObject *Sender)
         emit TableChosen(true);
 }
 
+void TConnectSides::ConnectTo(bool ArgFrom, const QString &ArgConnect)
+{
+    TKComboBox *alias = ArgFrom ? ComboBox_AliasFrom : ComboBox_AliasTo;
+    ChooseConnect(alias, ArgConnect);
+    EditConnStr1Click(alias);
+}
+
 void TConnectSides::SpBtnFromConnectClick(QObject *Sender)
 {
     const bool from = Sender == SpBtnFromConnect;

@@ -46,6 +46,9 @@ public:
     // first opens the editor.
     void EditConnStr1Click(QObject *Sender);
     void SpBtnFromConnectClick(QObject *Sender);
+    // Chooses the string on a side, adding its entry when it is new, and connects as a change of the
+    // selector does.
+    void ConnectTo(bool ArgFrom, const QString &ArgConnect);
     // Fills the table selector from its side's connection; true when the To side was filled.
     bool GetTableNames(TKComboBox *ArgSender);
     // Chooses the From table's namesake on the To side; true when there is one.
