@@ -1,6 +1,7 @@
 #include "common/zu_window.h"
 #include "common/zu_init.h"
 
+#include <QApplication>
 #include <QEvent>
 #include <QWidget>
 
@@ -31,4 +32,30 @@ bool HoldsBackInput(const QObject *ArgWatched, const QEvent *ArgEvent, const QWi
     if (!widget || widget->window() != ArgWindow || !IsUserInputEvent(ArgEvent))
         return false;
     return !ArgAbort || (widget != ArgAbort && !ArgAbort->isAncestorOf(widget));
+}
+
+TLongRun::TLongRun(QWidget *ArgWindow, QWidget *ArgStart, QWidget *ArgAbort)
+    : FWindow(ArgWindow), FStart(ArgStart), FAbort(ArgAbort)
+{
+    if (FStart)
+        FStart->hide();
+    FAbort->show();
+    qApp->installEventFilter(this);
+}
+
+TLongRun::~TLongRun()
+{
+    qApp->removeEventFilter(this);
+    FAbort->hide();
+    if (FStart)
+        FStart->show();
+}
+
+bool TLongRun::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == FWindow && event->type() == QEvent::Close) {
+        event->ignore();
+        return true;
+    }
+    return HoldsBackInput(watched, event, FWindow, FAbort);
 }

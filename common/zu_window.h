@@ -1,4 +1,5 @@
 #pragma once
+#include <QObject>
 #include <QString>
 
 class QEvent;
@@ -20,3 +21,22 @@ bool IsUserInputEvent(const QEvent *ArgEvent);
 // button (and what lies inside it), which the window's application-wide filter then swallows.
 bool HoldsBackInput(const QObject *ArgWatched, const QEvent *ArgEvent, const QWidget *ArgWindow,
                     const QWidget *ArgAbort);
+
+// While a window runs something long, for as long as it lives: the abort button shows in place of
+// the start button (none: nothing hidden), input reaches only the abort button, and the window stays
+// open.
+class TLongRun : public QObject {
+public:
+    TLongRun(QWidget *ArgWindow, QWidget *ArgStart, QWidget *ArgAbort);
+    ~TLongRun() override;
+    TLongRun(const TLongRun &) = delete;
+    TLongRun &operator=(const TLongRun &) = delete;
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    QWidget *FWindow;
+    QWidget *FStart;
+    QWidget *FAbort;
+};

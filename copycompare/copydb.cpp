@@ -427,16 +427,6 @@ void TFormCopyDB::EditGridCopyDragDrop(const QPoint &ArgPos)
 
 bool TFormCopyDB::eventFilter(QObject *watched, QEvent *event)
 {
-    // While a copy runs the filter also sits on the application: only the abort button takes input,
-    // and the window stays open.
-    if (FRunning) {
-        if (watched == this && event->type() == QEvent::Close) {
-            event->ignore();
-            return true;
-        }
-        if (HoldsBackInput(watched, event, this, SpeedButtonAbort))
-            return true;
-    }
     if (watched == EditGridS->viewport() && event->type() == QEvent::MouseButtonPress) {
         const auto *mouse = static_cast<QMouseEvent *>(event);
         const bool drag = mouse->modifiers().testFlags(Qt::ControlModifier | Qt::ShiftModifier);

@@ -118,7 +118,6 @@ private:
     QList<TStructureRow> FDestRows;
     // The text dragged from the source grid.
     QString ComWrkStr;
-    bool FRunning = false;
     TSingleInstance<TFormCopyDB> FInstance;
 };
 

@@ -3,6 +3,7 @@
 #include "catalog/copytable.h"
 #include "common/zu_com09.h"
 #include "common/zu_statusbar.h"
+#include "common/zu_window.h"
 #include "controls/editgrid.h"
 #include "controls/gifbuttonex.h"
 #include "controls/kcombobox.h"
@@ -57,19 +58,10 @@ void TFormCopyDB::GIFButtonExCopyStartClick()
     if (EditGridCopy->Cells(CnsMapSource, 1).isEmpty() && EditGridCopy->Cells(CnsMapDest, 1).isEmpty())
         SpeedButtonGetInfoClick(GIFButtonExCopyStart);
     Zu_ErrMsg(QString(), StatusBarGuid, 1);
-    GIFButtonExCopyStart->hide();
     // In the start button's place at once, before the layout next runs.
     SpeedButtonAbort->setGeometry(GIFButtonExCopyStart->geometry());
     AbortCount = 0;
-    SpeedButtonAbort->show();
-    FRunning = true;
-    qApp->installEventFilter(this);
-    const auto restore = qScopeGuard([this] {
-        qApp->removeEventFilter(this);
-        FRunning = false;
-        SpeedButtonAbort->hide();
-        GIFButtonExCopyStart->show();
-    });
+    const TLongRun running(this, GIFButtonExCopyStart, SpeedButtonAbort);
     DataCopy();
 }
 

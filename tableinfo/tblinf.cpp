@@ -225,19 +225,6 @@ void TFormTblInf::FormCreate()
     StatusBarGuid->SetPanelText(0, QStringLiteral("確認したら「終了」ボタンを押して下さい。"));
 }
 
-bool TFormTblInf::eventFilter(QObject *watched, QEvent *event)
-{
-    // Installed on the application for the run only.
-    const auto *widget = qobject_cast<QWidget *>(watched);
-    if (!FRunning || !widget || widget->window() != this)
-        return QDialog::eventFilter(watched, event);
-    if (watched == this && event->type() == QEvent::Close) {
-        event->ignore();
-        return true;
-    }
-    return HoldsBackInput(watched, event, this, SpeedButtonAbort);
-}
-
 void TFormTblInf::SetSourceSelector(const TKComboBox *ArgSelector)
 {
     FSourceSelector = ArgSelector;
@@ -468,17 +455,8 @@ void TFormTblInf::CommentSetByCnvPrm(const QString &ArgFNm)
 
 void TFormTblInf::SpeedButtonMkOraShiyouClick()
 {
-    SpeedButtonMkOraShiyou->hide();
-    SpeedButtonAbort->show();
     FAbortCount = 0;
-    FRunning = true;
-    qApp->installEventFilter(this);
-    const auto restore = qScopeGuard([this] {
-        qApp->removeEventFilter(this);
-        FRunning = false;
-        SpeedButtonAbort->hide();
-        SpeedButtonMkOraShiyou->show();
-    });
+    const TLongRun running(this, SpeedButtonMkOraShiyou, SpeedButtonAbort);
     MakeExcelShiyousyo();
 }
 

@@ -77,7 +77,6 @@ public:
 protected:
     void showEvent(QShowEvent *event) override;
     // While the workbook is written, input to the window but for the abort button is held back.
-    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     void FormCreate();
@@ -101,8 +100,7 @@ private:
     bool FFindNext = false;
     // Every primary-key column of the table last read, in key order.
     QStringList FKeyColumns;
-    // True while the workbook is written; the abort button's presses during that run.
-    bool FRunning = false;
+    // The abort button's presses while the workbook is written.
     int FAbortCount = 0;
 
     TKComboBox *KComboBoxTblNames = nullptr;

@@ -1,6 +1,7 @@
 // Running the statement page from the workbench: "EXEC実行(F5)", the abort button, the result grid
 // and "Table To Clip".
 #include "common/zu_com09.h"
+#include "common/zu_window.h"
 #include "controls/kcombobox.h"
 #include "controls/spbtn2.h"
 #include "dbaccess/db_backend.h"
@@ -16,7 +17,7 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QPlainTextEdit>
-#include <QScopeGuard>
+#include <QScopedValueRollback>
 #include <QStackedWidget>
 #include <QToolButton>
 
@@ -24,15 +25,9 @@ void TFormMemo::BitBtnExecClick()
 {
     if (FRunning)
         return;
-    SpeedButtonAbort->show();
     FAbortCount = 0;
-    FRunning = true;
-    qApp->installEventFilter(this);
-    const auto end = qScopeGuard([this] {
-        qApp->removeEventFilter(this);
-        FRunning = false;
-        SpeedButtonAbort->hide();
-    });
+    const QScopedValueRollback running(FRunning, true);
+    const TLongRun run(this, nullptr, SpeedButtonAbort);
     QCoreApplication::processEvents();
     // This window's statements wait with this window painting and its abort button working.
     const DbWaitHookScope waiting([this] { StatementWaiting(); });

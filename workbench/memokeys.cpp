@@ -12,9 +12,6 @@
 
 bool TFormMemo::eventFilter(QObject *watched, QEvent *event)
 {
-    // While a run is under way the filter sits on the application: only the abort button takes input.
-    if (FRunning && HoldsBackInput(watched, event, this, SpeedButtonAbort))
-        return true;
     if (event->type() == QEvent::KeyPress) {
         const auto *key = static_cast<QKeyEvent *>(event);
         if (watched == RichEdit1 || watched == Memo1B)
