@@ -1,12 +1,12 @@
 // "-K:FILE.CPI": the real program compares the two databases of a copy-information file without a
 // window; its exit status tells same (0), different (1) or failed (2).
+#include "commandrun.h"
 #include "catalog/dbcompare.h"
 #include "common/zu_textlines.h"
 #include "dbaccess/connsecret.h"
 #include "dbaccess/db_connection.h"
 #include "tests/dbaccess/dbtest_support.h"
 
-#include <QProcess>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -14,12 +14,6 @@ namespace {
 
 const QString kFromDb = QStringLiteral("ledgrin_t_checkdb_from");
 const QString kToDb = QStringLiteral("ledgrin_t_checkdb_to");
-
-struct Run {
-    int status = -1;
-    QString out;
-    QString err;
-};
 
 } // namespace
 
@@ -73,24 +67,9 @@ class TestCheckDBCommand : public QObject {
         return written && error.isEmpty() ? path : QString();
     }
 
-    Run ledgrin(const QString &ArgSwitch)
+    CommandRun ledgrin(const QString &ArgSwitch)
     {
-        QProcess process;
-        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        env.insert(QStringLiteral("XDG_CONFIG_HOME"), config());
-        env.insert(QStringLiteral("LEDGRIN_WORK"), m_dir.filePath(QStringLiteral("work")));
-        // No display at all: a scheduled job has none.
-        env.remove(QStringLiteral("DISPLAY"));
-        env.remove(QStringLiteral("QT_QPA_PLATFORM"));
-        process.setProcessEnvironment(env);
-        process.start(qEnvironmentVariable("LEDGRIN_BIN"), {ArgSwitch});
-        Run result;
-        if (!process.waitForFinished(120000))
-            return result;
-        result.status = process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
-        result.out = QString::fromUtf8(process.readAllStandardOutput());
-        result.err = QString::fromUtf8(process.readAllStandardError());
-        return result;
+        return RunLedgrin({ArgSwitch}, config(), m_dir.filePath(QStringLiteral("work")));
     }
 
 private slots:
@@ -147,7 +126,7 @@ private slots:
         // The PostgreSQL strings hold a password: stored encrypted, as the connection list keeps it.
         const QString cpi = writeCpi(strings[0], strings[1], postgres);
         QVERIFY(!cpi.isEmpty());
-        const Run result = ledgrin(QStringLiteral("-k:\"") + cpi + QLatin1Char('"'));
+        const CommandRun result = ledgrin(QStringLiteral("-k:\"") + cpi + QLatin1Char('"'));
         QCOMPARE(result.status, status);
         QCOMPARE(result.out, out);
         if (err.isEmpty())
@@ -175,7 +154,7 @@ private slots:
         const QString path = m_dir.filePath(QStringLiteral("fault%1.CPI").arg(++m_count));
         if (!lines.isEmpty())
             QVERIFY(WriteTextLines(path, lines));
-        const Run result = ledgrin(QStringLiteral("-K:") + path);
+        const CommandRun result = ledgrin(QStringLiteral("-K:") + path);
         QCOMPARE(result.status, 2);
         QCOMPARE(result.out, QString());
         QVERIFY2(result.err.startsWith(err), qPrintable(result.err));

@@ -1,5 +1,6 @@
 // "-B:LIST.CIS": the real program runs the copies of a batch list without a window, between a real
 // PostgreSQL and SQLite files; its exit status tells whether every copy completed without an error.
+#include "commandrun.h"
 #include "catalog/copyinfo.h"
 #include "common/zu_textlines.h"
 #include "dbaccess/connsecret.h"
@@ -7,7 +8,6 @@
 #include "dbaccess/db_dataset.h"
 #include "tests/dbaccess/dbtest_support.h"
 
-#include <QProcess>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -15,12 +15,6 @@ namespace {
 
 const QString kPgDb = QStringLiteral("ledgrin_t_copybatch");
 const QString kSourceRows = QStringLiteral("1|一|;2||;3|three 😀|");
-
-struct Run {
-    int status = -1;
-    QString out;
-    QString err;
-};
 
 void execute(const QString &ArgConnect, const QString &ArgSql)
 {
@@ -93,24 +87,10 @@ class TestCopyBatchCommand : public QObject {
         return WriteTextLines(path, ArgLines) ? path : QString();
     }
 
-    Run ledgrin(const QString &ArgList)
+    CommandRun ledgrin(const QString &ArgList)
     {
-        QProcess process;
-        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        env.insert(QStringLiteral("XDG_CONFIG_HOME"), config());
-        env.insert(QStringLiteral("LEDGRIN_WORK"), m_dir.filePath(QStringLiteral("work")));
-        // No display at all: a scheduled job has none.
-        env.remove(QStringLiteral("DISPLAY"));
-        env.remove(QStringLiteral("QT_QPA_PLATFORM"));
-        process.setProcessEnvironment(env);
-        process.start(qEnvironmentVariable("LEDGRIN_BIN"), {QStringLiteral("-b:\"") + ArgList + QLatin1Char('"')});
-        Run result;
-        if (!process.waitForFinished(120000))
-            return result;
-        result.status = process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
-        result.out = QString::fromUtf8(process.readAllStandardOutput());
-        result.err = QString::fromUtf8(process.readAllStandardError());
-        return result;
+        return RunLedgrin({QStringLiteral("-b:\"") + ArgList + QLatin1Char('"')}, config(),
+                          m_dir.filePath(QStringLiteral("work")));
     }
 
 private slots:
@@ -156,7 +136,7 @@ private slots:
         QVERIFY(stored.open(QIODevice::ReadOnly));
         QVERIFY(!stored.readAll().contains(qEnvironmentVariable("LEDGRIN_PG_PASSWORD").toUtf8()));
 
-        const Run result = ledgrin(list);
+        const CommandRun result = ledgrin(list);
         QVERIFY2(result.status == 0, qPrintable(result.err));
         QCOMPARE(result.out, QString());
         QCOMPARE(rows(m_sqlite, QStringLiteral("SELECT id, 名前, note FROM 受注_写 ORDER BY id")),
@@ -210,7 +190,7 @@ private slots:
         execute(m_pg, QStringLiteral("DELETE FROM 受注_戻; DELETE FROM 受注_複;"));
         const QString sqliteBefore = rows(m_sqlite, QStringLiteral("SELECT * FROM orders"));
 
-        const Run result = ledgrin(writeCis({before, failing, after}));
+        const CommandRun result = ledgrin(writeCis({before, failing, after}));
         QCOMPARE(result.status, 1);
         const QStringList lines = result.err.split(QLatin1Char('\n'));
         QVERIFY2(std::any_of(lines.begin(), lines.end(), [&](const QString &line) {
@@ -232,14 +212,14 @@ private slots:
         execute(m_sqlite, QStringLiteral("CREATE TABLE strict_dest(id integer NOT NULL, name varchar(20));"));
         const QString cpi = writeCpi(m_pg, QStringLiteral("受注"), m_sqlite, QStringLiteral("strict_dest"),
                                      {mapped(QStringLiteral("id"), QStringLiteral("name"))});
-        const Run result = ledgrin(writeCis({cpi}));
+        const CommandRun result = ledgrin(writeCis({cpi}));
         QCOMPARE(result.status, 1);
         QVERIFY2(result.err.contains(QStringLiteral("*E:")), qPrintable(result.err));
     }
 
     void listUnreadable()
     {
-        const Run result = ledgrin(m_dir.filePath(QStringLiteral("無い.CIS")));
+        const CommandRun result = ledgrin(m_dir.filePath(QStringLiteral("無い.CIS")));
         QCOMPARE(result.status, 2);
         QVERIFY2(result.err.startsWith(QStringLiteral("*E:ファイルを読めません(")), qPrintable(result.err));
     }
