@@ -200,6 +200,16 @@ class TestCopyRun : public QObject {
         return {{"id", "int4", "INTEGER"}, {"k", "int4", "INTEGER"}, {"v", "varchar(20)", "VARCHAR(20)"}};
     }
 
+    // Both sides of a case with "src" numbered 1 to ArgRows and an empty "dst" of the same columns
+    // (and ArgExtra).
+    void makeNumberedSides(const QString &ArgCase, QString &ArgFrom, QString &ArgTo, int ArgRows,
+                           const QString &ArgExtra = QString())
+    {
+        makeSides(ArgCase, ArgFrom, ArgTo);
+        makeNumbered(ArgFrom, ArgRows);
+        createTable(ArgTo, QStringLiteral("dst"), numberedColumns(), ArgExtra);
+    }
+
     static TCopyJob numberedJob(const QString &ArgTo)
     {
         TCopyJob job;
@@ -291,9 +301,7 @@ private slots:
         QFETCH(QString, sides);
         REQUIRE_SIDES(sides);
         QString from, to;
-        makeSides(sides, from, to);
-        makeNumbered(from, 3);
-        createTable(to, QStringLiteral("dst"), numberedColumns());
+        makeNumberedSides(sides, from, to, 3);
         run(to, QStringLiteral("INSERT INTO dst VALUES (900, 0, 'old'), (901, 0, 'old')"));
         TCopyJob job = numberedJob(to);
         job.Debug = true;
@@ -313,10 +321,8 @@ private slots:
         QFETCH(QString, sides);
         REQUIRE_SIDES(sides);
         QString from, to;
-        makeSides(sides, from, to);
-        makeNumbered(from, 20);
-        createTable(to, QStringLiteral("dst"), numberedColumns(),
-                    isPg(to) ? QStringLiteral("seq serial") : QStringLiteral("seq INTEGER PRIMARY KEY AUTOINCREMENT"));
+        makeNumberedSides(sides, from, to, 20,
+                          isPg(to) ? QStringLiteral("seq serial") : QStringLiteral("seq INTEGER PRIMARY KEY AUTOINCREMENT"));
         TCopyJob job = numberedJob(to);
         job.Condition = QStringLiteral("WHERE id > 5\n  AND v <> 'v10'");
         job.Mapping[1][CnsMapSort] = QStringLiteral("I");
@@ -346,9 +352,7 @@ private slots:
         QFETCH(QString, fault);
         REQUIRE_SIDES(sides);
         QString from, to;
-        makeSides(sides, from, to);
-        makeNumbered(from, 3);
-        createTable(to, QStringLiteral("dst"), numberedColumns());
+        makeNumberedSides(sides, from, to, 3);
         run(to, QStringLiteral("INSERT INTO dst VALUES (900, 0, 'old'), (901, 0, 'old')"));
         TCopyJob job = numberedJob(to);
         job.Truncate = true;
@@ -382,9 +386,7 @@ private slots:
         QFETCH(QString, sides);
         REQUIRE_SIDES(sides);
         QString from, to;
-        makeSides(sides, from, to);
-        makeNumbered(from, 3);
-        createTable(to, QStringLiteral("dst"), numberedColumns());
+        makeNumberedSides(sides, from, to, 3);
         run(to, QStringLiteral("INSERT INTO dst VALUES (900, 0, 'old')"));
         TCopyJob job = numberedJob(to);
         job.Truncate = true;
@@ -403,9 +405,7 @@ private slots:
         QFETCH(QString, sides);
         REQUIRE_SIDES(sides);
         QString from, to;
-        makeSides(sides, from, to);
-        makeNumbered(from, 3);
-        createTable(to, QStringLiteral("dst"), numberedColumns());
+        makeNumberedSides(sides, from, to, 3);
         run(to, QStringLiteral("INSERT INTO dst VALUES (900, 0, 'old')"));
         TCopyJob job = numberedJob(to);
         for (TCopyMapRow &row : job.Mapping)
@@ -436,9 +436,7 @@ private slots:
         QFETCH(bool, ignore);
         REQUIRE_SIDES(sides);
         QString from, to;
-        makeSides(sides, from, to);
-        makeNumbered(from, 3);
-        createTable(to, QStringLiteral("dst"), numberedColumns());
+        makeNumberedSides(sides, from, to, 3);
         run(to, isPg(to) ? QStringLiteral("CREATE FUNCTION pass() RETURNS trigger LANGUAGE plpgsql AS $$BEGIN "
                                           "IF NEW.v = 'v2' THEN RETURN NULL; END IF; RETURN NEW; END$$;"
                                           "CREATE TRIGGER pass BEFORE INSERT ON dst FOR EACH ROW EXECUTE FUNCTION pass()")
@@ -470,9 +468,8 @@ private slots:
         QFETCH(bool, ignore);
         REQUIRE_SIDES(sides);
         QString from, to;
-        makeSides(sides, from, to);
-        makeNumbered(from, 12000);
-        createTable(to, QStringLiteral("dst"), numberedColumns(), QStringLiteral("CHECK (v NOT IN ('v2500', 'v2501', 'v7003'))"));
+        makeNumberedSides(sides, from, to, 12000,
+                          QStringLiteral("CHECK (v NOT IN ('v2500', 'v2501', 'v7003'))"));
         TCopyJob job = numberedJob(to);
         job.IgnoreErrors = ignore;
         job.Debug = true;
@@ -512,9 +509,7 @@ private slots:
         QFETCH(QString, sides);
         REQUIRE_SIDES(sides);
         QString from, to;
-        makeSides(sides, from, to);
-        makeNumbered(from, 12000);
-        createTable(to, QStringLiteral("dst"), numberedColumns());
+        makeNumberedSides(sides, from, to, 12000);
         int asked = 0;
         QList<TCopyResult> reports;
         TCopyHooks hooks;
