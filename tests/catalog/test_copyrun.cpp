@@ -321,8 +321,10 @@ private slots:
         QFETCH(QString, sides);
         REQUIRE_SIDES(sides);
         QString from, to;
-        makeNumberedSides(sides, from, to, 20,
-                          isPg(to) ? QStringLiteral("seq serial") : QStringLiteral("seq INTEGER PRIMARY KEY AUTOINCREMENT"));
+        makeSides(sides, from, to);
+        makeNumbered(from, 20);
+        createTable(to, QStringLiteral("dst"), numberedColumns(),
+                    isPg(to) ? QStringLiteral("seq serial") : QStringLiteral("seq INTEGER PRIMARY KEY AUTOINCREMENT"));
         TCopyJob job = numberedJob(to);
         job.Condition = QStringLiteral("WHERE id > 5\n  AND v <> 'v10'");
         job.Mapping[1][CnsMapSort] = QStringLiteral("I");
