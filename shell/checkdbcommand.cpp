@@ -1,24 +1,13 @@
 #include "shell/checkdbcommand.h"
 #include "catalog/copyinfo.h"
 #include "catalog/dbcompare.h"
-#include "common/zu_init.h"
-#include "common/zu_quote.h"
-#include "common/zu_workenv.h"
 #include "dbaccess/connsecret.h"
 #include "dbaccess/db_connection.h"
+#include "shell/commandline.h"
 
 #include <QCoreApplication>
 #include <QTextStream>
 #include <cstdio>
-
-QString CheckDBSwitchFile(const QStringList &ArgArguments)
-{
-    for (const QString &argument : ArgArguments.mid(1)) {
-        if (argument.startsWith(QLatin1String("-K:"), Qt::CaseInsensitive))
-            return Zu_DelDQ(argument.mid(3));
-    }
-    return QString();
-}
 
 int RunCheckDB(const QString &ArgFile, QTextStream &ArgOut, QTextStream &ArgErr)
 {
@@ -36,9 +25,7 @@ int RunCheckDB(const QString &ArgFile, QTextStream &ArgOut, QTextStream &ArgErr)
         ArgErr << QStringLiteral("*E:比較対処ＤＢ接続文が同じです") << Qt::endl;
         return CheckDBFailed;
     }
-    // The ODBC driver names of the providers live in the program settings file.
-    GComWrkPATH = ChosenWorkFolder();
-    DbConnection::setSettingsFile(ProgramIniFile());
+    PrepareCommandRun();
 
     DbConnection from;
     DbConnection to;
@@ -63,16 +50,12 @@ int RunCheckDB(const QString &ArgFile, QTextStream &ArgOut, QTextStream &ArgErr)
 
 std::optional<int> CheckDBCommandMain(int argc, char *argv[])
 {
-    QStringList arguments;
-    for (int i = 0; i < argc; ++i)
-        arguments << QString::fromLocal8Bit(argv[i]);
-    const QString file = CheckDBSwitchFile(arguments);
-    if (file.isNull())
+    const std::optional<QString> file = CommandSwitch(CommandArguments(argc, argv), QStringLiteral("-K:"));
+    if (!file)
         return std::nullopt;
     // No display is needed: a scheduled job has none.
     const QCoreApplication core(argc, argv);
-    FormatSettings = Zu_DefaultFormatSettings();
     QTextStream out(stdout);
     QTextStream err(stderr);
-    return RunCheckDB(file, out, err);
+    return RunCheckDB(*file, out, err);
 }

@@ -10,9 +10,6 @@ class QTextStream;
 // Exit statuses of the comparison.
 enum TCheckDBExit { CheckDBSame = 0, CheckDBDiffers = 1, CheckDBFailed = 2 };
 
-// The file that "-K:" names (letter case aside, enclosing double quotes removed); a null text when
-// the switch is not given.
-QString CheckDBSwitchFile(const QStringList &ArgArguments);
 // Runs the comparison of the file's "CONNECTSTR_S" and "CONNECTSTR_D" databases.
 int RunCheckDB(const QString &ArgFile, QTextStream &ArgOut, QTextStream &ArgErr);
 // The whole run for main(), before any window exists: a null result when "-K:" is not given.

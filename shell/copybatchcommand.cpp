@@ -4,11 +4,9 @@
 #include "catalog/copyrun.h"
 #include "catalog/tablelist.h"
 #include "catalog/tablestructure.h"
-#include "common/zu_init.h"
-#include "common/zu_quote.h"
-#include "common/zu_workenv.h"
 #include "dbaccess/connsecret.h"
 #include "dbaccess/db_connection.h"
+#include "shell/commandline.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -106,15 +104,6 @@ QString copyOne(const QString &ArgFile, QTextStream &ArgErr)
 
 } // namespace
 
-QString CopyBatchSwitchFile(const QStringList &ArgArguments)
-{
-    for (const QString &argument : ArgArguments.mid(1)) {
-        if (argument.startsWith(QLatin1String("-B:"), Qt::CaseInsensitive))
-            return Zu_DelDQ(argument.mid(3));
-    }
-    return QString();
-}
-
 int RunCopyBatch(const QString &ArgFile, QTextStream &ArgErr)
 {
     QStringList files;
@@ -123,9 +112,7 @@ int RunCopyBatch(const QString &ArgFile, QTextStream &ArgErr)
         ArgErr << QStringLiteral("*E:") << error << Qt::endl;
         return CopyBatchNoList;
     }
-    // The ODBC driver names of the providers live in the program settings file.
-    GComWrkPATH = ChosenWorkFolder();
-    DbConnection::setSettingsFile(ProgramIniFile());
+    PrepareCommandRun();
 
     int failed = 0;
     for (const QString &file : std::as_const(files)) {
@@ -144,15 +131,11 @@ int RunCopyBatch(const QString &ArgFile, QTextStream &ArgErr)
 
 std::optional<int> CopyBatchCommandMain(int argc, char *argv[])
 {
-    QStringList arguments;
-    for (int i = 0; i < argc; ++i)
-        arguments << QString::fromLocal8Bit(argv[i]);
-    const QString file = CopyBatchSwitchFile(arguments);
-    if (file.isNull())
+    const std::optional<QString> file = CommandSwitch(CommandArguments(argc, argv), QStringLiteral("-B:"));
+    if (!file)
         return std::nullopt;
     // No display is needed: a scheduled job has none.
     const QCoreApplication core(argc, argv);
-    FormatSettings = Zu_DefaultFormatSettings();
     QTextStream err(stderr);
-    return RunCopyBatch(file, err);
+    return RunCopyBatch(*file, err);
 }

@@ -11,9 +11,6 @@ class QTextStream;
 // Exit statuses of the batch.
 enum TCopyBatchExit { CopyBatchDone = 0, CopyBatchFailed = 1, CopyBatchNoList = 2 };
 
-// The file that "-B:" names (letter case aside, enclosing double quotes removed); a null text when
-// the switch is not given.
-QString CopyBatchSwitchFile(const QStringList &ArgArguments);
 // Runs every copy of the list: CopyBatchDone when each completed without an error.
 int RunCopyBatch(const QString &ArgFile, QTextStream &ArgErr);
 // The whole run for main(), before any window exists: a null result when "-B:" is not given.

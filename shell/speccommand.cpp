@@ -1,8 +1,8 @@
 #include "shell/speccommand.h"
 #include "catalog/specworkbook.h"
 #include "catalog/tablelist.h"
-#include "common/zu_com09.h"
 #include "dbaccess/db_connection.h"
+#include "shell/commandline.h"
 
 #include <QCoreApplication>
 #include <QFileInfo>
@@ -15,40 +15,17 @@ void printLine(const QString &ArgText)
     std::fprintf(stderr, "%s\n", ArgText.toLocal8Bit().constData());
 }
 
-// The value of switch ArgSwitch: the rest of its argument (the whole of it, however long), without
-// one pair of enclosing double quotes; the last such argument counts.
-QString switchValue(const QStringList &ArgArgs, const QString &ArgSwitch)
-{
-    QString value;
-    for (int i = 1; i < ArgArgs.size(); ++i) {
-        if (Zu_ArgSwitch(ArgArgs[i], ArgSwitch))
-            value = Zu_DelDQ(ArgArgs[i].mid(ArgSwitch.size()));
-    }
-    return value;
-}
-
 } // namespace
-
-bool SpecCommandAsked(const QStringList &ArgArgs)
-{
-    for (int i = 1; i < ArgArgs.size(); ++i) {
-        if (Zu_ArgSwitch(ArgArgs[i], QStringLiteral("-S:")))
-            return true;
-    }
-    return false;
-}
 
 int SpecCommandRun(const QStringList &ArgArgs)
 {
-    const QString file = switchValue(ArgArgs, QStringLiteral("-S:"));
-    const QString connect = switchValue(ArgArgs, QStringLiteral("-C:"));
+    const QString file = CommandSwitch(ArgArgs, QStringLiteral("-S:")).value_or(QString());
+    const QString connect = CommandSwitch(ArgArgs, QStringLiteral("-C:")).value_or(QString());
     if (file.isEmpty() || connect.isEmpty()) {
         printLine(QStringLiteral("*E:使い方: ledgrin -S:出力ファイル.xlsx -C:\"接続文字列\""));
         return CnsSpecUsage;
     }
-    // The ODBC driver names of the providers are kept in the work folder's program settings file.
-    GComWrkPATH = ChosenWorkFolder();
-    DbConnection::setSettingsFile(ProgramIniFile());
+    PrepareCommandRun();
 
     DbConnection connection;
     try {
@@ -84,10 +61,7 @@ int SpecCommandRun(const QStringList &ArgArgs)
 
 std::optional<int> SpecCommandMain(int argc, char *argv[])
 {
-    QStringList args;
-    for (int i = 0; i < argc; ++i)
-        args << QString::fromLocal8Bit(argv[i]);
-    if (!SpecCommandAsked(args))
+    if (!CommandSwitch(CommandArguments(argc, argv), QStringLiteral("-S:")))
         return std::nullopt;
     const QCoreApplication core(argc, argv);
     return SpecCommandRun(QCoreApplication::arguments());

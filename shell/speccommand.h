@@ -8,8 +8,6 @@
 // Exit codes of the command.
 enum TSpecExit { CnsSpecOk = 0, CnsSpecUsage = 1, CnsSpecNoConnect = 2, CnsSpecNoWrite = 3 };
 
-// True when the arguments (the program first) hold "-S:".
-bool SpecCommandAsked(const QStringList &ArgArgs);
 // Runs the command; the result is the process's exit code.
 int SpecCommandRun(const QStringList &ArgArgs);
 // The whole run for main(), before any window exists: a null result when "-S:" is not given.
