@@ -1,8 +1,8 @@
 // The column settings grid under the data grid, the decimal buttons and the buttons that only open
 // other windows.
 #include "browser/connstreditor.h"
-#include "workbench/datagridmodel.h"
-#include "workbench/dbgrid.h"
+#include "grid/datagridmodel.h"
+#include "grid/dbgrid.h"
 #include "browser/dsipf.h"
 #include "browser/helpwindow.h"
 #include "browser/ledgrin.h"

@@ -1,11 +1,11 @@
 // Statements, text and workbooks from the rows of the open table or query: INSERT and UPDATE
 // scripts, comma-separated text, the Oracle drop script, the clipboard copy and the workbook copy.
-#include "workbench/datagridmodel.h"
-#include "workbench/dbgrid.h"
+#include "grid/datagridmodel.h"
+#include "grid/dbgrid.h"
 #include "browser/ledgrin.h"
-#include "browser/rowrender.h"
-#include "browser/rowworkbook.h"
-#include "browser/rowwriter.h"
+#include "writers/rowrender.h"
+#include "writers/rowworkbook.h"
+#include "writers/rowwriter.h"
 #include "common/zu_com09.h"
 #include "controls/editgrid.h"
 #include "controls/kcombobox.h"

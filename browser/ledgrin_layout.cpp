@@ -1,8 +1,8 @@
 // The main window's controls: the top panel, the data grid over the column settings grid, menus.
 #include "browser/appicons.h"
-#include "workbench/datagridmodel.h"
-#include "workbench/dbgrid.h"
-#include "workbench/dbnavigator.h"
+#include "grid/datagridmodel.h"
+#include "grid/dbgrid.h"
+#include "grid/dbnavigator.h"
 #include "browser/ledgrin.h"
 #include "common/zu_com09.h"
 #include "controls/editgrid.h"

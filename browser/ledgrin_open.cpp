@@ -1,7 +1,7 @@
 // Opening a table or a query into the data grid, closing, counting, writing rows, searching,
 // running a statement and the recent-table buttons.
-#include "workbench/datagridmodel.h"
-#include "workbench/dbgrid.h"
+#include "grid/datagridmodel.h"
+#include "grid/dbgrid.h"
 #include "browser/ledgrin.h"
 #include "browser/statementpage.h"
 #include "browser/tablename.h"

@@ -60,7 +60,7 @@ QString cells(const TStructureRow &row)
 }
 
 // A row of the table-definition copy: size, alignment and width left out, the rest trimmed.
-QString specCells(const TStructureRow &row)
+QString shiyouCells(const TStructureRow &row)
 {
     QString text;
     for (int c = 0; c < CnsRetuCount; ++c) {
@@ -194,9 +194,9 @@ QString ClipCopyText(const QString &ArgCaption, const QString &ArgTableID, const
     for (const QString &line : ArgIndexLines)
         text += line + kCrLf;
     text += kCrLf;
-    text += (ArgShiyou ? specCells(ArgHeader) : cells(ArgHeader)) + kCrLf;
+    text += (ArgShiyou ? shiyouCells(ArgHeader) : cells(ArgHeader)) + kCrLf;
     for (const TStructureRow &row : ArgRows) {
-        text += ArgShiyou ? specCells(row) + kTab + kTab + typeDescription(row) : cells(row);
+        text += ArgShiyou ? shiyouCells(row) + kTab + kTab + typeDescription(row) : cells(row);
         text += kCrLf;
     }
     return text;

@@ -1,5 +1,5 @@
 #include "copycompare/checkdb.h"
-#include "catalog/dbcompare.h"
+#include "copyengine/dbcompare.h"
 #include "common/zu_com09.h"
 #include "common/zu_statusbar.h"
 #include "controls/editgrid.h"

@@ -2,7 +2,7 @@
 // The copy window: one table's rows copied from a source database into a destination table through a
 // mapping of source columns (or fixed values) onto destination columns; copy set-ups saved, loaded
 // and run as batches.
-#include "catalog/copymapping.h"
+#include "copyengine/copymapping.h"
 #include "common/zu_single.h"
 
 #include <QDialog>

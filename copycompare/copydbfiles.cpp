@@ -1,5 +1,5 @@
 // The copy window's set-ups: copy-information files saved and loaded, and batch lists run.
-#include "catalog/copyinfo.h"
+#include "copyengine/copyinfo.h"
 #include "common/zu_com09.h"
 #include "common/zu_statusbar.h"
 #include "controls/editgrid.h"

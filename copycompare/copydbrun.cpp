@@ -1,6 +1,6 @@
 // The copy window's runs: the copy with its checks, progress and abort, and the destination table.
-#include "catalog/copyrun.h"
-#include "catalog/copytable.h"
+#include "copyengine/copyrun.h"
+#include "copyengine/copytable.h"
 #include "common/zu_com09.h"
 #include "common/zu_statusbar.h"
 #include "common/zu_window.h"

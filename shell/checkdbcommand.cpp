@@ -1,6 +1,6 @@
 #include "shell/checkdbcommand.h"
-#include "catalog/copyinfo.h"
-#include "catalog/dbcompare.h"
+#include "copyengine/copyinfo.h"
+#include "copyengine/dbcompare.h"
 #include "dbaccess/connsecret.h"
 #include "dbaccess/db_connection.h"
 #include "shell/commandline.h"

@@ -1,5 +1,5 @@
 #include "tableinfo/tblinf.h"
-#include "catalog/specworkbook.h"
+#include "writers/tabledefworkbook.h"
 #include "catalog/tablecomments.h"
 #include "catalog/tableddl.h"
 #include "common/zu_com09.h"
@@ -478,7 +478,7 @@ void TFormTblInf::MakeExcelShiyousyo()
         InfoDisplaySet();
     });
     DbConnection &connect = DMInput->ADOConnection1;
-    TSpecWorkbookJob job;
+    TTableDefWorkbookJob job;
     for (int i = 0; i < KComboBoxTblNames->count(); ++i) {
         job.Tables.append({KComboBoxTblNames->GetText2ARow(i), KComboBoxTblNames->GetTextX(1, i),
                            KComboBoxTblNames->itemData(i, CnsTableSchemaRole).toString()});
@@ -486,13 +486,13 @@ void TFormTblInf::MakeExcelShiyousyo()
     job.Tandoku = CheckBoxTandoku->isChecked();
     job.Chosen = chosen;
     job.Connect = &connect;
-    job.Reader = SpecStructureReader(connect, CheckBoxComment->isChecked(), !job.Tandoku);
+    job.Reader = TableDefStructureReader(connect, CheckBoxComment->isChecked(), !job.Tandoku);
     job.Progress = [this](const QString &ArgText) { Zu_GuidMsg(ArgText, StatusBarGuid); };
     job.Aborted = [this] {
         QCoreApplication::processEvents();
         return FAbortCount > 0;
     };
-    const TSpecWorkbookResult result = WriteSpecWorkbook(job);
+    const TTableDefWorkbookResult result = WriteTableDefWorkbook(job);
     if (!result.SaveError.isEmpty())
         Zu_MsgDlg(this, result.SaveError, mtError, mbYes, 0);
 }

@@ -5,8 +5,8 @@
 #include "controls/numedit.h"
 #include "controls/spbtn2.h"
 #include "dbaccess/db_dataset.h"
-#include "workbench/datagridmodel.h"
-#include "workbench/dbgrid.h"
+#include "grid/datagridmodel.h"
+#include "grid/dbgrid.h"
 #include "workbench/kihontouroku.h"
 #include "workbench/memotext.h"
 

@@ -2,8 +2,8 @@
 // also the time to pull every remaining row through the grid's model ("last" of the navigator).
 //
 //   bench_firstrows "<ADO connection string>" <table> [all]
-#include "workbench/datagridmodel.h"
-#include "workbench/dbgrid.h"
+#include "grid/datagridmodel.h"
+#include "grid/dbgrid.h"
 #include "common/zu_init.h"
 
 #include <QApplication>

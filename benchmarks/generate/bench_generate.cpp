@@ -3,7 +3,7 @@
 //   bench_generate "<ADO connection string>" <table> <script file>
 // Prints the wall time of the generator alone (the whole run is what /usr/bin/time measures).
 // The statements take PostgreSQL's literal forms, the database that run.sh fills.
-#include "browser/rowwriter.h"
+#include "writers/rowwriter.h"
 #include "dbaccess/db_connection.h"
 #include "dbaccess/db_dataset.h"
 

@@ -1,6 +1,6 @@
 // The compare window as a user walks it, on two real SQLite files.
 #include "copycompare/checkdb.h"
-#include "catalog/dbcompare.h"
+#include "copyengine/dbcompare.h"
 #include "common/zu_com09.h"
 #include "controls/editgrid.h"
 #include "controls/gifbuttonex.h"

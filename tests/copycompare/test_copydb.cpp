@@ -3,7 +3,7 @@
 // a batch list run from the menu, the settings kept from one showing to the next.
 #include "tests/common/reportrecorder.h"
 #include "tests/dbaccess/dbtest_support.h"
-#include "tests/mainwindow/windowtest_support.h"
+#include "tests/browser/windowtest_support.h"
 
 #include "common/zu_com09.h"
 #include "common/zu_statusbar.h"

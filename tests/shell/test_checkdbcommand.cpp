@@ -1,7 +1,7 @@
 // "-K:FILE.CPI": the real program compares the two databases of a copy-information file without a
 // window; its exit status tells same (0), different (1) or failed (2).
 #include "commandrun.h"
-#include "catalog/dbcompare.h"
+#include "copyengine/dbcompare.h"
 #include "common/zu_textlines.h"
 #include "dbaccess/connsecret.h"
 #include "dbaccess/db_connection.h"

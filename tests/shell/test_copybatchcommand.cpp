@@ -1,7 +1,7 @@
 // "-B:LIST.CIS": the real program runs the copies of a batch list without a window, between a real
 // PostgreSQL and SQLite files; its exit status tells whether every copy completed without an error.
 #include "commandrun.h"
-#include "catalog/copyinfo.h"
+#include "copyengine/copyinfo.h"
 #include "common/zu_textlines.h"
 #include "dbaccess/connsecret.h"
 #include "dbaccess/db_connection.h"

@@ -1,7 +1,7 @@
 // Settings files: defaults, the probe, names without regard to case, the code page on disk, what a
 // failed or concurrent write leaves behind, the main window and the workbench telling a failed write,
 // and the connection list's passwords when the key file fails.
-#include "../mainwindow/windowtest_support.h"
+#include "../browser/windowtest_support.h"
 #include "browser/ledgrin.h"
 #include "common/zu_com09.h"
 #include "common/zu_statusbar.h"

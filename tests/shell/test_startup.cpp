@@ -1,6 +1,6 @@
 // What the program sets up at start: Qt's own texts in Japanese, the warnings about the computer's
 // name in the status line instead of a box, and the help page shown inside the program.
-#include "../mainwindow/windowtest_support.h"
+#include "../browser/windowtest_support.h"
 #include "browser/helpwindow.h"
 #include "browser/ledgrin.h"
 #include "common/zu_com09.h"

@@ -4,7 +4,7 @@
 // actions on the structure: the DDL script, comments stored and read from files, clipboard texts;
 // the table-definition workbook written from the window's list and read back.
 #include "tests/dbaccess/dbtest_support.h"
-#include "tests/mainwindow/windowtest_support.h"
+#include "tests/browser/windowtest_support.h"
 #include "tests/common/reportrecorder.h"
 #include "tests/spreadsheet/xlsxreader.h"
 
@@ -437,7 +437,7 @@ private slots:
     // (its column comments as "コメント取出" reads them), otherwise the contents sheet and a sheet per
     // entry. While it runs only the abort button takes input; afterwards the buttons and the user's
     // table are back.
-    void specWorkbook_data()
+    void tableDefWorkbook_data()
     {
         QTest::addColumn<QString>("database");
         QTest::addColumn<bool>("tandoku");
@@ -448,7 +448,7 @@ private slots:
             QTest::addRow("%s 全表", database) << database << false << true;
         }
     }
-    void specWorkbook()
+    void tableDefWorkbook()
     {
         QFETCH(QString, database);
         QFETCH(bool, tandoku);
@@ -502,7 +502,7 @@ private slots:
 
     // The abort button ends the run after the sheet under way; the contents sheet still lists every
     // entry. Other input to the window is held back meanwhile.
-    void specWorkbookAborted()
+    void tableDefWorkbookAborted()
     {
         use(QStringLiteral("sqlite"));
         show(QStringLiteral("my table"));
@@ -542,7 +542,7 @@ private slots:
 
     // A workbook that cannot be saved (its work folder is gone) is reported in a box; the buttons
     // and the user's table come back all the same.
-    void specWorkbookNotSaved()
+    void tableDefWorkbookNotSaved()
     {
         use(QStringLiteral("sqlite"));
         show(QStringLiteral("lines"));

@@ -2,7 +2,7 @@
 // of statement, the result grid, several statements on a page, failures with the database's message,
 // the abort button, the hand-back to the main window and "Table To Clip".
 #include "../dbaccess/dbtest_support.h"
-#include "../mainwindow/windowtest_support.h"
+#include "../browser/windowtest_support.h"
 #include "common/zu_com09.h"
 #include "controls/kcombobox.h"
 #include "controls/spbtn2.h"
@@ -11,8 +11,8 @@
 #include "dbaccess/inputd.h"
 #include "tests/common/reportrecorder.h"
 #include "tests/dbaccess/scripted_backend.h"
-#include "workbench/datagridmodel.h"
-#include "workbench/dbgrid.h"
+#include "grid/datagridmodel.h"
+#include "grid/dbgrid.h"
 #include "workbench/fmemo.h"
 
 #include <QCheckBox>
