@@ -336,6 +336,8 @@ constexpr SQLULEN CnsBlockRows = 1000;
 constexpr std::size_t CnsBlockBytes = 4 << 20;
 // The characters of a bound text buffer; a longer value is read again whole.
 constexpr SQLLEN CnsBoundChars = 256;
+// Rows of one multi-row INSERT at most.
+constexpr int CnsGroupRows = 100;
 // Rows read one by one (SQLGetData) in one call on the worker.
 constexpr qint64 CnsRowsPerCall = 500;
 
@@ -527,18 +529,25 @@ private:
     QStringEncoder m_encoder{QStringEncoder::Utf8, QStringEncoder::Flag::Stateless};
 };
 
-// Rows written through one INSERT prepared once: a batch goes in as arrays of parameters, bound
-// column by column, where the driver takes them, else row by row; each batch in a transaction of
-// its own. The values are laid out on the caller's thread, the statement runs on the worker.
+// Rows written through INSERTs prepared once: a batch goes in as arrays of parameters, bound
+// column by column, where the driver takes them, else statement by statement; each batch in a
+// transaction of its own. Where the database takes several rows in one VALUES list, one statement
+// carries a group of rows, so the database parses a statement per group, not per row. The values
+// are laid out on the caller's thread, the statements run on the worker.
 class OdbcBulkInsert : public DbBulkInsert {
 public:
-    OdbcBulkInsert(OdbcWorker &worker, SQLHDBC dbc, const QString &sql, int columns)
-        : m_worker(worker), m_dbc(dbc), m_columns(static_cast<std::size_t>(columns))
+    // group: the rows of one multi-row statement; 1 for none.
+    OdbcBulkInsert(OdbcWorker &worker, SQLHDBC dbc, const QString &table, const QStringList &columns, int group)
+        : m_worker(worker), m_dbc(dbc), m_columns(static_cast<std::size_t>(columns.size())),
+          m_group(static_cast<std::size_t>(std::max(1, group)))
     {
-        check(SQLAllocHandle(SQL_HANDLE_STMT, dbc, m_stmt.out()), SQL_HANDLE_DBC, dbc);
-        std::u16string text = wide(sql);
-        checkStmt(m_worker.run(m_stmt.get(), [&] { return SQLPrepareW(m_stmt.get(), wptr(text), static_cast<SQLINTEGER>(text.size())); }),
-                  m_stmt);
+        const QString sql = DbInsertSql(table, columns, false);
+        prepare(m_stmt, sql);
+        if (m_group > 1) {
+            const QString values = sql.mid(sql.lastIndexOf(QStringLiteral(" VALUES ")) + 8);
+            QStringList rows(static_cast<qsizetype>(m_group), values);
+            prepare(m_multi, sql.left(sql.lastIndexOf(QStringLiteral(" VALUES ")) + 8) + rows.join(QLatin1Char(',')));
+        }
         // Arrays of parameters only where the driver tells how it counts their rows: one that does
         // not (the SQLite driver) writes every binary value of an array at the first one's length.
         // A driver without them refuses another set size or keeps its own.
@@ -551,6 +560,9 @@ public:
             && SQL_SUCCEEDED(SQLSetStmtAttr(m_stmt.get(), SQL_ATTR_PARAM_BIND_TYPE,
                                             reinterpret_cast<SQLPOINTER>(SQL_PARAM_BIND_BY_COLUMN), 0));
         SQLSetStmtAttr(m_stmt.get(), SQL_ATTR_PARAMSET_SIZE, reinterpret_cast<SQLPOINTER>(1), 0);
+        if (m_arrays && m_group > 1)
+            checkStmt(SQLSetStmtAttr(m_multi.get(), SQL_ATTR_PARAM_BIND_TYPE, reinterpret_cast<SQLPOINTER>(SQL_PARAM_BIND_BY_COLUMN), 0),
+                      m_multi);
     }
 
     ~OdbcBulkInsert() override
@@ -583,10 +595,32 @@ private:
         std::vector<char> data;
         std::vector<SQLLEN> lengths;
     };
+    // Rows for one statement: single rows, or groups of rows for the multi-row statement, where
+    // each column's buffer holds the first rows of all groups, then their second rows, and so on.
     struct Chunk {
         SQLULEN rows = 0;
+        bool grouped = false;
         std::vector<Column> columns;
     };
+
+    void prepare(Stmt &stmt, const QString &sql)
+    {
+        check(SQLAllocHandle(SQL_HANDLE_STMT, m_dbc, stmt.out()), SQL_HANDLE_DBC, m_dbc);
+        std::u16string text = wide(sql);
+        checkStmt(m_worker.run(stmt.get(), [&] { return SQLPrepareW(stmt.get(), wptr(text), static_cast<SQLINTEGER>(text.size())); }),
+                  stmt);
+    }
+
+    // Rows first to end as whole groups, and the rest as single rows.
+    void addChunks(std::vector<Chunk> &chunks, const std::vector<DbValue> &values, std::size_t first, std::size_t end,
+                   const std::vector<SQLLEN> &widths)
+    {
+        const std::size_t grouped = m_group > 1 ? (end - first) / m_group * m_group : 0;
+        if (grouped > 0)
+            chunks.push_back(fill(values, first, first + grouped, widths, true));
+        if (first + grouped < end)
+            chunks.push_back(fill(values, first + grouped, end, widths, false));
+    }
 
     // The bytes a value takes in its buffer: a text at most as many UTF-16 units as it has UTF-8
     // bytes, and a NUL after.
@@ -601,7 +635,7 @@ private:
     std::vector<Chunk> layOut(const std::vector<DbValue> &values)
     {
         const std::size_t rows = m_columns == 0 ? 0 : values.size() / m_columns;
-        const std::size_t most = m_arrays ? CnsBlockRows : 1;
+        const std::size_t most = m_arrays ? CnsBlockRows / m_group * m_group : m_group;
         std::vector<Chunk> chunks;
         std::vector<SQLLEN> widths(m_columns), grown(m_columns);
         std::size_t first = 0;
@@ -614,7 +648,7 @@ private:
             }
             const std::size_t inChunk = r - first;
             if (inChunk > 0 && (inChunk >= most || rowBytes * SQLLEN(inChunk + 1) > SQLLEN(CnsBlockBytes))) {
-                chunks.push_back(fill(values, first, r, widths));
+                addChunks(chunks, values, first, r, widths);
                 first = r;
                 for (std::size_t c = 0; c < m_columns; ++c)
                     grown[c] = bufferBytes(row[c]);
@@ -622,17 +656,20 @@ private:
             widths.swap(grown);
         }
         if (first < rows)
-            chunks.push_back(fill(values, first, rows, widths));
+            addChunks(chunks, values, first, rows, widths);
         return chunks;
     }
 
     // Rows first to end in buffers of the widths given, UTF-8 texts turned into UTF-16. A column
     // is bound as its first value with data says (nulls carry no binary flag), sized for them all.
-    Chunk fill(const std::vector<DbValue> &values, std::size_t first, std::size_t end, const std::vector<SQLLEN> &widths)
+    Chunk fill(const std::vector<DbValue> &values, std::size_t first, std::size_t end, const std::vector<SQLLEN> &widths,
+               bool grouped)
     {
         Chunk chunk;
         chunk.rows = end - first;
+        chunk.grouped = grouped;
         chunk.columns.resize(m_columns);
+        const std::size_t groups = grouped ? chunk.rows / m_group : chunk.rows;
         for (std::size_t c = 0; c < m_columns; ++c) {
             Column &column = chunk.columns[c];
             column.width = std::max<SQLLEN>(1, widths[c]);
@@ -641,22 +678,23 @@ private:
             std::optional<ParamType> type;
             for (std::size_t r = 0; r < chunk.rows; ++r) {
                 const DbValue &value = values[(first + r) * m_columns + c];
-                char *out = column.data.data() + r * static_cast<std::size_t>(column.width);
+                const std::size_t at = grouped ? r % m_group * groups + r / m_group : r;
+                char *out = column.data.data() + at * static_cast<std::size_t>(column.width);
                 if (value.null) {
-                    column.lengths[r] = SQL_NULL_DATA;
+                    column.lengths[at] = SQL_NULL_DATA;
                     continue;
                 }
                 SQLULEN units = 0;
                 if (DbIsBinaryType(value.type)) {
                     std::copy(value.text.cbegin(), value.text.cend(), out);
                     units = static_cast<SQLULEN>(value.text.size());
-                    column.lengths[r] = value.text.size();
+                    column.lengths[at] = value.text.size();
                 } else {
                     auto *text = reinterpret_cast<QChar *>(out);
                     QChar *stop = m_decoder.appendToBuffer(text, value.text);
                     *stop = QChar();
                     units = static_cast<SQLULEN>(stop - text);
-                    column.lengths[r] = static_cast<SQLLEN>(units * sizeof(char16_t));
+                    column.lengths[at] = static_cast<SQLLEN>(units * sizeof(char16_t));
                 }
                 type = type ? widened(*type, paramType(value, units)) : paramType(value, units);
             }
@@ -693,45 +731,54 @@ private:
     // One run of rows: the rows written, -1 when the driver tells none.
     qint64 execute(Chunk &chunk)
     {
-        std::vector<SQLUSMALLINT> status(chunk.rows, SQL_PARAM_UNUSED);
+        const Stmt &stmt = chunk.grouped ? m_multi : m_stmt;
+        const std::size_t group = chunk.grouped ? m_group : 1;
+        const SQLULEN sets = chunk.rows / group;
+        std::vector<SQLUSMALLINT> status(sets, SQL_PARAM_UNUSED);
         if (m_arrays) {
-            checkStmt(SQLSetStmtAttr(m_stmt.get(), SQL_ATTR_PARAMSET_SIZE, reinterpret_cast<SQLPOINTER>(chunk.rows), 0), m_stmt);
-            checkStmt(SQLSetStmtAttr(m_stmt.get(), SQL_ATTR_PARAM_STATUS_PTR, status.data(), 0), m_stmt);
+            checkStmt(SQLSetStmtAttr(stmt.get(), SQL_ATTR_PARAMSET_SIZE, reinterpret_cast<SQLPOINTER>(sets), 0), stmt);
+            checkStmt(SQLSetStmtAttr(stmt.get(), SQL_ATTR_PARAM_STATUS_PTR, status.data(), 0), stmt);
         }
-        for (std::size_t c = 0; c < m_columns; ++c) {
-            Column &column = chunk.columns[c];
-            checkStmt(SQLBindParameter(m_stmt.get(), static_cast<SQLUSMALLINT>(c + 1), SQL_PARAM_INPUT, column.type.cType,
-                                       column.type.sqlType, column.type.size, column.type.digits, column.data.data(),
-                                       column.width, column.lengths.data()),
-                      m_stmt);
+        for (std::size_t r = 0; r < group; ++r) {
+            for (std::size_t c = 0; c < m_columns; ++c) {
+                Column &column = chunk.columns[c];
+                const ParamType &type = column.type;
+                checkStmt(SQLBindParameter(stmt.get(), static_cast<SQLUSMALLINT>(r * m_columns + c + 1), SQL_PARAM_INPUT,
+                                           type.cType, type.sqlType, type.size, type.digits,
+                                           column.data.data() + r * sets * static_cast<std::size_t>(column.width),
+                                           column.width, column.lengths.data() + r * sets),
+                          stmt);
+            }
         }
-        const SQLRETURN rc = SQLExecute(m_stmt.get());
-        checkStmt(rc, m_stmt);
+        const SQLRETURN rc = SQLExecute(stmt.get());
+        checkStmt(rc, stmt);
         // A driver that goes on past a failing set of values marks it and answers with a warning.
         if (m_arrays && std::any_of(status.cbegin(), status.cend(), [](SQLUSMALLINT s) { return s == SQL_PARAM_ERROR; }))
-            throw DbError(DbError::Ole, diagnostics(SQL_HANDLE_STMT, m_stmt.get()));
+            throw DbError(DbError::Ole, diagnostics(SQL_HANDLE_STMT, stmt.get()));
         if (m_arrays)
-            SQLSetStmtAttr(m_stmt.get(), SQL_ATTR_PARAM_STATUS_PTR, nullptr, 0);
+            SQLSetStmtAttr(stmt.get(), SQL_ATTR_PARAM_STATUS_PTR, nullptr, 0);
         if (rc == SQL_NO_DATA)
             return 0;
         // One count for the whole array, or one per set of values.
         qint64 rows = 0;
-        for (SQLRETURN more = SQL_SUCCESS; SQL_SUCCEEDED(more); more = SQLMoreResults(m_stmt.get())) {
+        for (SQLRETURN more = SQL_SUCCESS; SQL_SUCCEEDED(more); more = SQLMoreResults(stmt.get())) {
             SQLLEN count = -1;
-            SQLRowCount(m_stmt.get(), &count);
+            SQLRowCount(stmt.get(), &count);
             if (count < 0 || rows < 0)
                 rows = -1;
             else
                 rows += count;
         }
-        SQLFreeStmt(m_stmt.get(), SQL_CLOSE);
+        SQLFreeStmt(stmt.get(), SQL_CLOSE);
         return rows;
     }
 
     OdbcWorker &m_worker;
     SQLHDBC m_dbc;
     std::size_t m_columns;
+    std::size_t m_group;
     Stmt m_stmt;
+    Stmt m_multi; // the INSERT of a group of rows
     bool m_arrays = false;
     bool m_pending = false;
     std::vector<Chunk> m_chunks;
@@ -761,6 +808,8 @@ public:
         SQLUSMALLINT activities = 0;
         if (SQL_SUCCEEDED(SQLGetInfoW(m_dbc.get(), SQL_MAX_CONCURRENT_ACTIVITIES, &activities, sizeof activities, nullptr)))
             m_singleActivity = activities == 1;
+        // Only where the rows one statement wrote are told right (not by the SQLite driver).
+        m_multiRowValues = info(SQL_DBMS_NAME).contains(QLatin1String("PostgreSQL"), Qt::CaseInsensitive);
         SQLUINTEGER getData = 0;
         if (SQL_SUCCEEDED(SQLGetInfoW(m_dbc.get(), SQL_GETDATA_EXTENSIONS, &getData, sizeof getData, nullptr)))
             m_blockReads = (getData & SQL_GD_BLOCK) && (getData & SQL_GD_BOUND);
@@ -785,8 +834,10 @@ public:
         open(QStringLiteral("SELECT ") + columns.join(QLatin1Char(',')) + QStringLiteral(" FROM ") + table
                  + QStringLiteral(" WHERE 1=0"),
              {}, 1);
-        return std::make_unique<OdbcBulkInsert>(m_worker, m_dbc.get(), DbInsertSql(table, columns, false),
-                                                static_cast<int>(columns.size()));
+        // A VALUES list of several rows where the database takes one, with few enough parameters
+        // for the strictest of the databases that do (SQL Server: 2100, older SQLite: 999).
+        const int group = m_multiRowValues && !columns.isEmpty() ? std::min<int>(CnsGroupRows, 999 / int(columns.size())) : 1;
+        return std::make_unique<OdbcBulkInsert>(m_worker, m_dbc.get(), table, columns, group);
     }
 
     qint64 execute(const QString &sql, const std::vector<DbValue> &params) override
@@ -937,6 +988,7 @@ private:
     bool m_connected = false;
     bool m_singleActivity = false;
     bool m_blockReads = false; // a value too long for its bound buffer can be read again from a block
+    bool m_multiRowValues = false; // INSERT ... VALUES (...),(...) writes several rows
     QString m_quote;
     OdbcWorker m_worker;
 };
