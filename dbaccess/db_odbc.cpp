@@ -1,7 +1,8 @@
 // The ODBC backend on unixODBC: any source with an ODBC driver (Oracle, SQL Server, Access through
 // MDBTools, or a DSN). Each result reads through a statement handle of its own, with the driver's
-// row limit set so that the server stops after the limit. A statement runs on a thread of its own
-// while the wait hook runs here, so that a window stays alive and can cancel it (SQLCancel).
+// row limit set so that the server stops after the limit, in blocks of rows where the driver allows.
+// Whatever may wait on the database runs on the connection's worker thread while the wait hook runs
+// here, so that a window stays alive and can cancel it (SQLCancel).
 #include "dbaccess/db_backend.h"
 #include "dbaccess/db_error.h"
 #include "dbaccess/db_types.h"
@@ -264,6 +265,13 @@ public:
         const std::lock_guard lock(m_mutex);
         if (m_stmt && !m_done)
             SQLCancel(m_stmt);
+    }
+
+    // From a call that runs several statements: the one that a cancel now reaches.
+    void executing(SQLHSTMT stmt)
+    {
+        const std::lock_guard lock(m_mutex);
+        m_stmt = stmt;
     }
 
 private:
@@ -567,8 +575,14 @@ public:
 
     ~OdbcBulkInsert() override
     {
-        if (m_pending)
-            m_worker.wait();
+        // A batch sent but never finished (the copy ended on another failure): its answer goes
+        // unread, but its buffers must outlive it.
+        if (m_pending) {
+            try {
+                m_worker.wait();
+            } catch (...) {
+            }
+        }
     }
 
     void send(const std::vector<DbValue> &values) override
@@ -750,6 +764,7 @@ private:
                           stmt);
             }
         }
+        m_worker.executing(stmt.get());
         const SQLRETURN rc = SQLExecute(stmt.get());
         checkStmt(rc, stmt);
         // A driver that goes on past a failing set of values marks it and answers with a warning.
