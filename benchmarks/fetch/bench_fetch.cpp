@@ -2,6 +2,7 @@
 // dataset, to be timed beside psql (see README.md).
 //   bench_fetch setup          creates bench_rows: 1,000,000 rows of 10 mixed columns
 //   bench_fetch fetch [LIMIT]  opens SELECT * FROM bench_rows (at most LIMIT rows) and reads it all
+//   bench_fetch fetch-odbc [LIMIT]  the same through the PostgreSQL ODBC driver ("PostgreSQL Unicode")
 // The server comes from LEDGRIN_PG_HOST, _PORT, _USER, _PASSWORD and _DB.
 #include "dbaccess/db_dataset.h"
 
@@ -11,8 +12,13 @@
 
 namespace {
 
-QString connectionString()
+QString connectionString(bool odbc)
 {
+    if (odbc)
+        return QStringLiteral("Provider=MSDASQL;Driver={PostgreSQL Unicode};Server=%1;Port=%2;Database=%3;UID=%4;PWD=%5")
+            .arg(qEnvironmentVariable("LEDGRIN_PG_HOST"), qEnvironmentVariable("LEDGRIN_PG_PORT"),
+                 qEnvironmentVariable("LEDGRIN_PG_DB"), qEnvironmentVariable("LEDGRIN_PG_USER"),
+                 qEnvironmentVariable("LEDGRIN_PG_PASSWORD"));
     return QStringLiteral("Provider=PostgreSQL;Data Source=%1:%2;Location=%3;User ID=%4;Password=%5")
         .arg(qEnvironmentVariable("LEDGRIN_PG_HOST"), qEnvironmentVariable("LEDGRIN_PG_PORT"),
              qEnvironmentVariable("LEDGRIN_PG_DB"), qEnvironmentVariable("LEDGRIN_PG_USER"),
@@ -34,13 +40,14 @@ int main(int argc, char **argv)
 {
     QCoreApplication app(argc, argv);
     const QStringList args = app.arguments();
-    if (args.size() < 2 || (args[1] != QLatin1String("setup") && args[1] != QLatin1String("fetch"))) {
-        std::fprintf(stderr, "usage: bench_fetch setup | fetch [LIMIT]\n");
+    const bool odbc = args.value(1) == QLatin1String("fetch-odbc");
+    if (args.size() < 2 || (args[1] != QLatin1String("setup") && args[1] != QLatin1String("fetch") && !odbc)) {
+        std::fprintf(stderr, "usage: bench_fetch setup | fetch [LIMIT] | fetch-odbc [LIMIT]\n");
         return 2;
     }
     try {
         DbConnection conn;
-        conn.setConnectionString(connectionString());
+        conn.setConnectionString(connectionString(odbc));
         conn.open();
         if (args[1] == QLatin1String("setup")) {
             conn.executeScript(QString::fromLatin1(kSetup));

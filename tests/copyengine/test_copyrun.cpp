@@ -44,17 +44,17 @@ class TestCopyRun : public QObject {
     bool m_oneConnection = false;
 
     // The connection string of one side: "pg" the named database, "sqlite" a file of that name in
-    // this test's folder.
-    // "odbc" an SQLite file through the ODBC driver, which the tests read back and set up directly.
+    // this test's folder; "odbc" such a file through the SQLite ODBC driver, "odbcpg" the database
+    // through the PostgreSQL ODBC driver, which the tests set up and read back directly.
     QString sideString(const QString &ArgBackend, const QString &ArgName)
     {
         if (ArgBackend == QLatin1String("pg"))
             return dbtest::pgAdoString(ArgName);
+        if (ArgBackend == QLatin1String("odbcpg"))
+            return throughOdbc(dbtest::pgOdbcString(ArgName), dbtest::pgAdoString(ArgName));
         const QString file = m_dir.filePath(QStringLiteral("%1%2.db").arg(ArgName).arg(m_files));
-        if (ArgBackend == QLatin1String("odbc")) {
-            sqliteFile(file);
-            return QStringLiteral("Provider=MSDASQL;Driver={SQLite3};Database=") + file;
-        }
+        if (ArgBackend == QLatin1String("odbc"))
+            return throughOdbc(QStringLiteral("Provider=MSDASQL;Driver={SQLite3};Database=") + file, sqliteFile(file));
         return sqliteFile(file);
     }
 
@@ -63,11 +63,23 @@ class TestCopyRun : public QObject {
         return QStringLiteral("Provider=SQLite;FailIfMissing=False;Data Source=") + ArgFile;
     }
 
-    // The string that sets up and reads a side: an ODBC side's file directly.
+    // ODBC strings and the direct strings of the same databases.
+    static QHash<QString, QString> &directStrings()
+    {
+        static QHash<QString, QString> strings;
+        return strings;
+    }
+
+    static QString throughOdbc(const QString &ArgOdbc, const QString &ArgDirect)
+    {
+        directStrings().insert(ArgOdbc, ArgDirect);
+        return ArgOdbc;
+    }
+
+    // The string that sets up and reads a side: an ODBC side's database directly.
     static QString direct(const QString &ArgConnect)
     {
-        const QString odbc = QStringLiteral("Provider=MSDASQL;Driver={SQLite3};Database=");
-        return ArgConnect.startsWith(odbc) ? sqliteFile(ArgConnect.mid(odbc.size())) : ArgConnect;
+        return directStrings().value(ArgConnect, ArgConnect);
     }
 
     // A fresh source and destination for a case: "pg>sqlite" copies from PostgreSQL to SQLite in
@@ -81,7 +93,7 @@ class TestCopyRun : public QObject {
         m_oneConnection = ArgCase.contains(QLatin1Char('~'));
         const bool same = m_oneConnection || ArgCase.contains(QLatin1Char('='));
         ++m_files;
-        if (from == QLatin1String("pg") || to == QLatin1String("pg")) {
+        if (ArgCase.contains(QLatin1String("pg"))) {
             dbtest::pgCreateDatabase(kFromDb);
             dbtest::pgCreateDatabase(kToDb);
         }
@@ -89,7 +101,7 @@ class TestCopyRun : public QObject {
         ArgTo = same ? ArgFrom : sideString(to, kToDb);
     }
 
-    static bool isPg(const QString &ArgConnect) { return DbKindOf(ArgConnect) == DbKind::Postgre; }
+    static bool isPg(const QString &ArgConnect) { return DbKindOf(direct(ArgConnect)) == DbKind::Postgre; }
 
     static void run(const QString &ArgConnect, const QString &ArgSql)
     {
@@ -252,7 +264,7 @@ private slots:
     // the separators of the bulk protocol, times to the microsecond, all 38 digits, bytes.
     void values_data()
     {
-        addCases({"pg>pg", "pg>sqlite", "sqlite>pg", "sqlite>sqlite", "pg=pg", "sqlite=sqlite", "pg>odbc", "pg~pg", "sqlite~sqlite"});
+        addCases({"pg>pg", "pg>sqlite", "sqlite>pg", "sqlite>sqlite", "pg=pg", "sqlite=sqlite", "pg>odbc", "pg>odbcpg", "pg~pg", "sqlite~sqlite"});
     }
     void values()
     {
@@ -343,7 +355,7 @@ private slots:
     {
         QTest::addColumn<QString>("sides");
         QTest::addColumn<QString>("fault");
-        for (const char *sides : {"pg>sqlite", "sqlite>pg", "pg>pg", "pg=pg", "sqlite=sqlite", "pg>odbc", "pg~pg"}) {
+        for (const char *sides : {"pg>sqlite", "sqlite>pg", "pg>pg", "pg=pg", "sqlite=sqlite", "pg>odbc", "pg>odbcpg", "pg~pg"}) {
             for (const char *fault : {"", "destination column", "source column", "condition"})
                 QTest::addRow("%s, %s", sides, *fault ? fault : "none") << sides << fault;
         }
@@ -459,7 +471,7 @@ private slots:
     {
         QTest::addColumn<QString>("sides");
         QTest::addColumn<bool>("ignore");
-        for (const char *sides : {"pg>pg", "pg>sqlite", "sqlite>pg", "pg>odbc", "pg~pg", "sqlite~sqlite"}) {
+        for (const char *sides : {"pg>pg", "pg>sqlite", "sqlite>pg", "pg>odbc", "pg>odbcpg", "pg~pg", "sqlite~sqlite"}) {
             QTest::addRow("%s, ignored", sides) << sides << true;
             QTest::addRow("%s, stopping", sides) << sides << false;
         }

@@ -2,6 +2,7 @@
 // ODBC driver against the test server, registered in a temporary odbcinst.ini): failing to connect,
 // the drivers' own ways, rows without an address, a row limit reached through a driver's cursor.
 // What every backend does, also through ODBC, is in test_dataset_backends.
+#include "dbaccess/db_backend.h"
 #include "dbaccess/db_dataset.h"
 #include "dbtest_support.h"
 
@@ -157,6 +158,73 @@ private slots:
         q.open();
         QCOMPARE(q.recordCount(), 100);
         QCOMPARE(scalar(conn, QStringLiteral("SELECT last_value FROM produced")), QStringLiteral("100"));
+    }
+
+    // Rows read in blocks of bound buffers come out exact: values longer than a buffer (texts of
+    // hundreds of characters, surrogate pairs across its end, long numbers and bytes) are read again
+    // whole, nulls stay nulls, and reads of odd sizes cross the blocks.
+    void longValuesInBlocks()
+    {
+        if (!dbtest::havePostgres())
+            QSKIP("LEDGRIN_PG_HOST is not set");
+        DbConnection conn;
+        conn.setConnectionString(connectionString(QStringLiteral("postgresql")));
+        conn.open();
+        conn.executeScript(QStringLiteral(
+            "CREATE TABLE longvals AS SELECT id,"
+            " CASE WHEN id % 11 = 0 THEN NULL ELSE repeat('あ', id % 600) || '😀' END AS t,"
+            " (repeat('9', id % 70 + 1) || '.5')::numeric AS n,"
+            " decode(repeat('ab', id % 400), 'hex') AS b"
+            " FROM generate_series(1, 2500) id"));
+        const std::unique_ptr<DbCursor> cursor = conn.backend().open(QStringLiteral("SELECT id, t, n, b FROM longvals ORDER BY id"), {}, 0);
+        DbRowStore store;
+        store.reset(4);
+        while (cursor->fetch(store, 700)) {
+        }
+        QCOMPARE(store.rowCount(), 2500);
+        auto bytes = [&](qint64 row, int column) {
+            const DbCell cell = store.cell(row, column);
+            return cell.null ? QByteArray("<null>") : QByteArray(cell.data, cell.size);
+        };
+        for (int id = 1; id <= 2500; ++id) {
+            const qint64 row = id - 1;
+            QCOMPARE(bytes(row, 0), QByteArray::number(id));
+            QCOMPARE(bytes(row, 1), id % 11 == 0 ? QByteArray("<null>") : (QString(id % 600, QChar(0x3042)) + QStringLiteral("😀")).toUtf8());
+            QCOMPARE(bytes(row, 2), QByteArray(id % 70 + 1, '9') + ".5");
+            QCOMPARE(bytes(row, 3), QByteArray(id % 400, char(0xab)));
+        }
+    }
+
+    // A batch written while another session locks the table waits on the worker; a cancel from the
+    // wait hook fails the batch, nothing of it stays, and the connection writes the next one.
+    void bulkWriteCancelled()
+    {
+        if (!dbtest::havePostgres())
+            QSKIP("LEDGRIN_PG_HOST is not set");
+        DbConnection conn;
+        conn.setConnectionString(connectionString(QStringLiteral("postgresql")));
+        conn.open();
+        conn.execute(QStringLiteral("CREATE TABLE locked (id integer, v varchar(10))"));
+        const std::unique_ptr<DbBulkInsert> writer =
+            conn.backend().bulkInsert(QStringLiteral("locked"), {QStringLiteral("id"), QStringLiteral("v")});
+        std::vector<DbValue> rows;
+        for (int id = 1; id <= 250; ++id) {
+            rows.push_back({ftInteger, QByteArray::number(id), false});
+            rows.push_back({ftString, "v" + QByteArray::number(id), false});
+        }
+        DbConnection locker;
+        locker.setConnectionString(dbtest::pgAdoString(kDb));
+        locker.open();
+        locker.executeScript(QStringLiteral("BEGIN; LOCK TABLE locked"));
+        {
+            const dbtest::CancelWhileWaiting cancelling(conn);
+            QVERIFY_THROWS_EXCEPTION(DbError, writer->write(rows));
+        }
+        locker.execute(QStringLiteral("ROLLBACK"));
+        QCOMPARE(scalar(conn, QStringLiteral("SELECT count(*) FROM locked")), QStringLiteral("0"));
+        QCOMPARE(writer->write(rows), 250);
+        QCOMPARE(scalar(conn, QStringLiteral("SELECT count(*) || ' ' || sum(id) || ' ' || max(v) FROM locked")),
+                 QStringLiteral("250 31375 v99"));
     }
 };
 
