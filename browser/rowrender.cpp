@@ -540,7 +540,10 @@ QVariant RowCellValue(TFieldType ArgType, const QString &ArgText, bool ArgNull)
             return ArgText;
         bool integral = false;
         const qlonglong integer = ArgText.toLongLong(&integral);
-        return integral ? QVariant(integer) : QVariant(ArgText.toDouble());
+        // A negative zero is a float: as an integer it would lose its sign.
+        if (integral && (integer != 0 || !ArgText.startsWith(QLatin1Char('-'))))
+            return integer;
+        return ArgText.toDouble();
     }
     case RowValueForm::Date:
     case RowValueForm::DateTime: {
