@@ -26,6 +26,12 @@ const QString CnsSelectSqlMore = QStringLiteral("#SELECT_SQL+=");
 // or that the line is a leading part of, letter case aside, takes the line.
 const QStringList CnsKeys{CnsSelectSql, CnsConnectS, CnsConnectD, CnsTableS, CnsTruncate, CnsTableD, CnsDBTypeD};
 
+// What a file whose password another user's key encrypted can do under another account.
+const QString CnsOtherAccount = QStringLiteral(
+    "パスワードは別のユーザーの鍵で暗号化されているかもしれません。別のアカウントで実行するには、"
+    "このファイルの Password= にパスワードを平文で書く(ファイルはそのアカウントだけが読めるように)か、"
+    "Password= を消して PostgreSQL なら PGPASSWORD、~/.pgpass またはサービスファイルから与えてください");
+
 // The longest value a line gives: the condition's lines, and everything else.
 constexpr qsizetype CnsConditionCut = 1024;
 constexpr qsizetype CnsValueCut = 256;
@@ -87,8 +93,10 @@ bool ReadCopyInfo(const QString &ArgFile, TCopySetup &ArgSetup, QString &ArgErro
         } else if (key == CnsConnectS || key == CnsConnectD) {
             // Cut in the clear: an encrypted password is far longer than the one it stands for.
             const QString connect = DecryptConnectPassword(value, ArgError).left(CnsValueCut);
-            if (!ArgError.isEmpty())
+            if (!ArgError.isEmpty()) {
+                ArgError += QStringLiteral("(%1)。%2").arg(ArgFile, CnsOtherAccount);
                 return false;
+            }
             (key == CnsConnectS ? ArgSetup.SourceConnect : ArgSetup.DestConnect) = connect;
         } else if (key == CnsTableS) {
             ArgSetup.SourceTable = value.left(CnsValueCut);
