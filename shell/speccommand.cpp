@@ -50,12 +50,17 @@ int SpecCommandRun(const QStringList &ArgArgs)
     job.Progress = printLine;
     const TSpecWorkbookResult result = WriteSpecWorkbook(job);
     for (const QString &failure : result.Failures)
-        printLine(QStringLiteral("*E:") + failure);
+        printLine(QStringLiteral("*E:") + CommandLineText(failure));
     if (!result.SaveError.isEmpty()) {
         printLine(result.SaveError);
         return CnsSpecNoWrite;
     }
     printLine(result.File);
+    if (!result.Failures.isEmpty()) {
+        printLine(QStringLiteral("*E:表の構造または件数を読めなかったところが%1件あります(上記)。ワークブックには印を付けてあります")
+                      .arg(result.Failures.size()));
+        return CnsSpecIncomplete;
+    }
     return CnsSpecOk;
 }
 

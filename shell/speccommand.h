@@ -5,8 +5,9 @@
 #include <QStringList>
 #include <optional>
 
-// Exit codes of the command.
-enum TSpecExit { CnsSpecOk = 0, CnsSpecUsage = 1, CnsSpecNoConnect = 2, CnsSpecNoWrite = 3 };
+// Exit codes of the command. CnsSpecIncomplete: written, but the structure or the row count of some
+// tables could not be read; they are named on standard error and marked in the workbook.
+enum TSpecExit { CnsSpecOk = 0, CnsSpecUsage = 1, CnsSpecNoConnect = 2, CnsSpecNoWrite = 3, CnsSpecIncomplete = 4 };
 
 // Runs the command; the result is the process's exit code.
 int SpecCommandRun(const QStringList &ArgArgs);
