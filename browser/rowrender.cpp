@@ -4,6 +4,7 @@
 #include "common/zu_dates.h"
 #include "common/zu_init.h"
 #include "common/zu_quote.h"
+#include "common/zu_readonly.h"
 #include "dbaccess/db_sqlname.h"
 #include "dbaccess/db_types.h"
 
@@ -505,6 +506,10 @@ bool RowSaveText(const QString &ArgFile, std::string_view ArgText, bool &ArgUtf8
         ArgUtf8 = converted.count('?') != bytes.count('?');
         if (!ArgUtf8)
             bytes = std::move(converted);
+    }
+    if (Zu_FileReadOnly(ArgFile)) {
+        ArgError = GVemraComCns_ReadOnlyReason;
+        return false;
     }
     // Every step is checked, the sync too (commit leaves it unchecked): on a failure the
     // temporary file is dropped and a file of that name stays as it was.

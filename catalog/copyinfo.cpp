@@ -1,5 +1,6 @@
 #include "catalog/copyinfo.h"
 #include "common/commatext.h"
+#include "common/zu_readonly.h"
 #include "common/zu_strings.h"
 #include "common/zu_textlines.h"
 #include "dbaccess/connsecret.h"
@@ -51,13 +52,6 @@ QString matchedKey(const QString &ArgLine)
 QString unreadable(const QString &ArgFile)
 {
     return QStringLiteral("ファイルを読めません(") + ArgFile + QLatin1Char(')');
-}
-
-// The path with its extension changed to ".CPI" (a name without one gets it added).
-QString cpiPath(const QString &ArgFile)
-{
-    const QFileInfo info(ArgFile);
-    return info.path() + QLatin1Char('/') + info.completeBaseName() + QStringLiteral(".CPI");
 }
 
 QString bakPath(const QString &ArgCpi)
@@ -114,10 +108,16 @@ bool ReadCopyInfo(const QString &ArgFile, TCopySetup &ArgSetup, QString &ArgErro
     return true;
 }
 
+QString CopyInfoFileName(const QString &ArgFile)
+{
+    const QFileInfo info(ArgFile);
+    return info.path() + QLatin1Char('/') + info.completeBaseName() + QStringLiteral(".CPI");
+}
+
 bool WriteCopyInfo(const QString &ArgFile, const TCopySetup &ArgSetup, QString &ArgWritten, QString &ArgError)
 {
     ArgError.clear();
-    ArgWritten = cpiPath(ArgFile);
+    ArgWritten = CopyInfoFileName(ArgFile);
     const QString source = EncryptConnectPassword(ArgSetup.SourceConnect, ArgError);
     if (!ArgError.isEmpty())
         return false;
@@ -147,6 +147,10 @@ bool WriteCopyInfo(const QString &ArgFile, const TCopySetup &ArgSetup, QString &
         lines << (misread ? QLatin1Char(' ') + line : line);
     }
 
+    if (Zu_FileReadOnly(ArgWritten)) {
+        ArgError = GVemraComCns_ReadOnlyReason + QStringLiteral("(") + ArgWritten + QLatin1Char(')');
+        return false;
+    }
     // The previous file stays as ".BAK"; the new one replaces it only once it is written whole.
     if (QFileInfo::exists(ArgWritten)) {
         const QString bak = bakPath(ArgWritten);
