@@ -174,6 +174,7 @@ void TestSpecCommand::postgresWorkbook()
             "INSERT INTO \"Mixed Case\" SELECT n, 'n' FROM generate_series(1, 3) n;"
             "COMMENT ON TABLE \"Mixed Case\" IS '=HYPERLINK(\"http://example.com\")';"
             "CREATE TABLE emp (id int); INSERT INTO emp VALUES (1);"
+            "COMMENT ON TABLE emp IS U&'a \\FFFE b \\FFFF';"
             "CREATE SCHEMA other; CREATE TABLE other.emp (id int, x int);"));
     }
     const QString path = m_dir.filePath("pg.xlsx");
@@ -195,6 +196,8 @@ void TestSpecCommand::postgresWorkbook()
     QCOMPARE(contents["D3"]["value"].toInt(), 3);
     QCOMPARE(contents["D4"]["value"].toInt(), 0);
     QCOMPARE(contents["D5"]["value"].toInt(), 1);
+    // A comment with characters that XML cannot hold: the workbook opens, the characters escaped.
+    QCOMPARE(contents["C5"]["value"].toString(), "a _xFFFE_ b _xFFFF_");
     const QJsonObject mixed = sheets[1].toObject();
     const int head = headRow(mixed);
     QVERIFY(head > 0);
