@@ -7,11 +7,13 @@
 #include "writers/rowworkbook.h"
 #include "writers/rowwriter.h"
 #include "common/zu_com09.h"
+#include "common/zu_readonly.h"
 #include "controls/editgrid.h"
 #include "controls/kcombobox.h"
 #include "controls/spbtn2.h"
 #include "dbaccess/db_dataset.h"
 #include "dbaccess/inputd.h"
+#include "spreadsheet/zu_exceladv2.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -164,6 +166,9 @@ void TFormMain::BitBtnMkSqlClick(QWidget *Sender)
         : chooseFile(*this, CnsSqlFilter, CnsSqlInitial);
     if (file.isEmpty())
         return;
+    const TZuReplaceReadOnly replace(this, file);
+    if (!replace.Granted())
+        return;
     TGenerateRun run(*this, {DBGrid1, BitBtnCopy, BitBtnExcelCopy}, false);
     // A row being edited is written first: the script reads the rows as the database has them.
     if ((dataset->state() == DbDataset::dsEdit || dataset->state() == DbDataset::dsInsert) && !DataSource1->post())
@@ -229,6 +234,9 @@ void TFormMain::SpeedButton3Click()
 {
     const QString file = chooseFile(*this, CnsSqlFilter, CnsSqlInitial);
     if (file.isEmpty())
+        return;
+    const TZuReplaceReadOnly replace(this, file);
+    if (!replace.Granted())
         return;
     Zu_ErrMsg(QString(), StatusBar1, 0);
     const QString connect = ChosenConnectString().toUpper();
@@ -332,6 +340,9 @@ void TFormMain::BitBtnExcelCopyClick()
     const QString file = chooseFile(*this, QStringLiteral("EXCEL (*.xlsx)"), QStringLiteral("*.xlsx"));
     // The workbook replaces an old file only once it is written whole, so the old one is kept.
     if (file.isEmpty())
+        return;
+    const TZuReplaceReadOnly replace(this, Zue_XlsxFileName(file));
+    if (!replace.Granted())
         return;
     TGenerateRun run(*this, {DBGrid1, BitBtnCopy, BitBtnExcelCopy}, true);
     RowWorkbookOptions options;

@@ -1,5 +1,6 @@
 #include "common/zu_textlines.h"
 #include "common/zu_codepage.h"
+#include "common/zu_readonly.h"
 
 #include <QFile>
 #include <QSaveFile>
@@ -60,6 +61,8 @@ bool WriteTextLines(const QString &ArgPath, const QStringList &ArgLines, const T
 
 bool Zu_WriteFileAtomic(const QString &ArgPath, const QByteArray &ArgBytes)
 {
+    if (Zu_FileReadOnly(ArgPath))
+        return false;
     QSaveFile file(ArgPath);
     if (!file.open(QIODevice::WriteOnly))
         return false;

@@ -17,8 +17,9 @@ bool ReadTextLines(const QString &ArgPath, QStringList &ArgLines);
 // The same, telling in which form the file was found, so that a rewrite keeps it.
 bool ReadTextLines(const QString &ArgPath, QStringList &ArgLines, TextFileEncoding &ArgEncoding);
 // Writes the lines, each ended by CR LF, through a temporary file renamed over the old one; any failure
-// leaves the old file as it was. Code page 932 unless ArgEncoding names a Unicode form; text that the
+// (an old file marked read-only too) leaves the old file as it was. Code page 932 unless ArgEncoding names a Unicode form; text that the
 // code page cannot hold is written in UTF-8 rather than lost.
 bool WriteTextLines(const QString &ArgPath, const QStringList &ArgLines, const TextFileEncoding &ArgEncoding = {});
-// Writes a whole file atomically: a temporary file, written and synced, renamed over the old one.
+// Writes a whole file atomically: a temporary file, written and synced, renamed over the old one. A file
+// marked read-only (Zu_FileReadOnly) is not replaced: false.
 bool Zu_WriteFileAtomic(const QString &ArgPath, const QByteArray &ArgBytes);

@@ -1,6 +1,7 @@
 // The copy window's set-ups: copy-information files saved and loaded, and batch lists run.
 #include "copyengine/copyinfo.h"
 #include "common/zu_com09.h"
+#include "common/zu_readonly.h"
 #include "common/zu_statusbar.h"
 #include "controls/editgrid.h"
 #include "controls/kcombobox.h"
@@ -40,6 +41,9 @@ bool TFormCopyDB::PutDBCopyINfo(const QString &ArgFID)
         if (!row[CnsMapSource].isEmpty() || !row[CnsMapValue].isEmpty())
             setup.MappingLines.append(QStringList(row.begin(), row.end()));
     }
+    const TZuReplaceReadOnly replace(this, CopyInfoFileName(ArgFID));
+    if (!replace.Granted())
+        return false;
     QString written;
     QString error;
     if (!WriteCopyInfo(ArgFID, setup, written, error)) {

@@ -1,5 +1,6 @@
 #include "copyengine/copyinfo.h"
 #include "common/commatext.h"
+#include "common/zu_readonly.h"
 #include "common/zu_strings.h"
 #include "common/zu_textlines.h"
 #include "dbaccess/connsecret.h"
@@ -26,6 +27,12 @@ const QString CnsSelectSqlMore = QStringLiteral("#SELECT_SQL+=");
 // or that the line is a leading part of, letter case aside, takes the line.
 const QStringList CnsKeys{CnsSelectSql, CnsConnectS, CnsConnectD, CnsTableS, CnsTruncate, CnsTableD, CnsDBTypeD};
 
+// What a file whose password another user's key encrypted can do under another account.
+const QString CnsOtherAccount = QStringLiteral(
+    "パスワードは別のユーザーの鍵で暗号化されているかもしれません。別のアカウントで実行するには、"
+    "このファイルの Password= にパスワードを平文で書く(ファイルはそのアカウントだけが読めるように)か、"
+    "Password= を消して PostgreSQL なら PGPASSWORD、~/.pgpass またはサービスファイルから与えてください");
+
 // The longest value a line gives: the condition's lines, and everything else.
 constexpr qsizetype CnsConditionCut = 1024;
 constexpr qsizetype CnsValueCut = 256;
@@ -45,13 +52,6 @@ QString matchedKey(const QString &ArgLine)
 QString unreadable(const QString &ArgFile)
 {
     return QStringLiteral("ファイルを読めません(") + ArgFile + QLatin1Char(')');
-}
-
-// The path with its extension changed to ".CPI" (a name without one gets it added).
-QString cpiPath(const QString &ArgFile)
-{
-    const QFileInfo info(ArgFile);
-    return info.path() + QLatin1Char('/') + info.completeBaseName() + QStringLiteral(".CPI");
 }
 
 QString bakPath(const QString &ArgCpi)
@@ -87,8 +87,10 @@ bool ReadCopyInfo(const QString &ArgFile, TCopySetup &ArgSetup, QString &ArgErro
         } else if (key == CnsConnectS || key == CnsConnectD) {
             // Cut in the clear: an encrypted password is far longer than the one it stands for.
             const QString connect = DecryptConnectPassword(value, ArgError).left(CnsValueCut);
-            if (!ArgError.isEmpty())
+            if (!ArgError.isEmpty()) {
+                ArgError += QStringLiteral("(%1)。%2").arg(ArgFile, CnsOtherAccount);
                 return false;
+            }
             (key == CnsConnectS ? ArgSetup.SourceConnect : ArgSetup.DestConnect) = connect;
         } else if (key == CnsTableS) {
             ArgSetup.SourceTable = value.left(CnsValueCut);
@@ -106,10 +108,16 @@ bool ReadCopyInfo(const QString &ArgFile, TCopySetup &ArgSetup, QString &ArgErro
     return true;
 }
 
+QString CopyInfoFileName(const QString &ArgFile)
+{
+    const QFileInfo info(ArgFile);
+    return info.path() + QLatin1Char('/') + info.completeBaseName() + QStringLiteral(".CPI");
+}
+
 bool WriteCopyInfo(const QString &ArgFile, const TCopySetup &ArgSetup, QString &ArgWritten, QString &ArgError)
 {
     ArgError.clear();
-    ArgWritten = cpiPath(ArgFile);
+    ArgWritten = CopyInfoFileName(ArgFile);
     const QString source = EncryptConnectPassword(ArgSetup.SourceConnect, ArgError);
     if (!ArgError.isEmpty())
         return false;
@@ -139,6 +147,10 @@ bool WriteCopyInfo(const QString &ArgFile, const TCopySetup &ArgSetup, QString &
         lines << (misread ? QLatin1Char(' ') + line : line);
     }
 
+    if (Zu_FileReadOnly(ArgWritten)) {
+        ArgError = GVemraComCns_ReadOnlyReason + QStringLiteral("(") + ArgWritten + QLatin1Char(')');
+        return false;
+    }
     // The previous file stays as ".BAK"; the new one replaces it only once it is written whole.
     if (QFileInfo::exists(ArgWritten)) {
         const QString bak = bakPath(ArgWritten);

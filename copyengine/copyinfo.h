@@ -25,8 +25,11 @@ struct TCopySetup {
 // cannot be decrypted. A condition's further lines follow its "SELECT_SQL=" line as lines
 // "#SELECT_SQL+=" + text, which a reader that knows only the first line skips as comments.
 bool ReadCopyInfo(const QString &ArgFile, TCopySetup &ArgSetup, QString &ArgError);
+// The file that WriteCopyInfo writes for ArgFile: its extension changed to ".CPI" (added when none).
+QString CopyInfoFileName(const QString &ArgFile);
 // Writes it under ArgFile with the extension ".CPI" (the path written goes to ArgWritten), an
-// existing file kept as ".BAK"; the new file appears whole or not at all. Mapping items that a comma,
+// existing file kept as ".BAK"; the new file appears whole or not at all. An existing file marked
+// read-only (Zu_FileReadOnly) is neither replaced nor backed up. Mapping items that a comma,
 // a blank, a control character or a double quote would split go in double quotes. False with
 // ArgError set; a password that cannot be encrypted fails the write rather than being left out.
 bool WriteCopyInfo(const QString &ArgFile, const TCopySetup &ArgSetup, QString &ArgWritten, QString &ArgError);

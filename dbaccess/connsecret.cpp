@@ -12,6 +12,7 @@
 #include <openssl/evp.h>
 #include <openssl/rand.h>
 #include <optional>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace {
@@ -151,6 +152,15 @@ SecretKey loadKey(bool create)
         if (create)
             return createKey(path);
         return {{}, QStringLiteral("鍵ファイル %1 がありません").arg(path)};
+    }
+    // A key that others may read is no secret any more: it is reported and left unused, as ssh
+    // does with a private key.
+    struct stat status {};
+    if (::stat(QFile::encodeName(path).constData(), &status) == 0 && S_ISREG(status.st_mode)
+        && (status.st_mode & (S_IRWXG | S_IRWXO)) != 0) {
+        return {{}, QStringLiteral("鍵ファイル %1 はほかのユーザーにもアクセスを許しています(アクセス権 %2)。使いません。"
+                                   "chmod 600 %1 としてください")
+                        .arg(path, QString::number(status.st_mode & 0777, 8).rightJustified(4, QLatin1Char('0')))};
     }
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))

@@ -1,8 +1,9 @@
-// The SQLite backend: the database file named by "Data Source", in WAL mode where it may be written. Results are
-// read on a second connection to the same file, so a long result being read never holds up a
-// posting on the main connection; they are read on the main one where only it sees the data: in
-// the user's open transaction, with temporary tables, and for an in-memory database. While a
-// statement runs or waits on a lock the wait hook gets its turns, and a cancel stops it.
+// The SQLite backend: the database file named by "Data Source", in the journal mode the file has: opening
+// or reading it never changes the file. In a WAL file results are read on a second connection to the
+// same file, so a long result being read never holds up a posting on the main connection; they are
+// read on the main one where a reader there would hold it up (a rollback journal) and where only it
+// sees the data: in the user's open transaction, with temporary tables, and for an in-memory
+// database. While a statement runs or waits on a lock the wait hook gets its turns, and a cancel stops it.
 #include "dbaccess/db_backend.h"
 #include "dbaccess/db_error.h"
 #include "dbaccess/db_types.h"
@@ -15,6 +16,7 @@
 #include <QUrl>
 #include <atomic>
 #include <chrono>
+#include <cmath>
 #include <sqlite3.h>
 #include <thread>
 
@@ -80,8 +82,8 @@ SqliteHandle openFile(const QString &path, bool create, bool readOnly, const std
     return db;
 }
 
-// A file on read-only media or in a folder that cannot be written takes no WAL switch and no journal:
-// it opens read-only, for browsing.
+// A file on read-only media or in a folder that cannot be written takes no journal: it opens
+// read-only, for browsing.
 bool inReadOnlyPlace(const QString &path)
 {
     const QFileInfo file(path);
@@ -267,10 +269,14 @@ void readRow(sqlite3_stmt *s, std::vector<DbCell> &cells, std::vector<QByteArray
             cell = {static_cast<const char *>(sqlite3_column_blob(s, c)), static_cast<quint32>(sqlite3_column_bytes(s, c)),
                     false};
             break;
-        case SQLITE_FLOAT: // shortest text that reads back as the same double
-            floats[c] = QByteArray::number(sqlite3_column_double(s, c), 'g', QLocale::FloatingPointShortest);
+        case SQLITE_FLOAT: { // shortest text that reads back as the same double, the sign of a zero too
+            const double value = sqlite3_column_double(s, c);
+            floats[c] = QByteArray::number(value, 'g', QLocale::FloatingPointShortest);
+            if (value == 0 && std::signbit(value))
+                floats[c].prepend('-');
             cell = {floats[c].constData(), static_cast<quint32>(floats[c].size()), false};
             break;
+        }
         default:
             cell = {reinterpret_cast<const char *>(sqlite3_column_text(s, c)), 0, false};
             cell.size = static_cast<quint32>(sqlite3_column_bytes(s, c));
@@ -408,8 +414,6 @@ public:
                 + QStringLiteral("?immutable=1");
             m_db = openFile(m_path, false, true, m_cancelled);
         }
-        if (!m_memory && !m_readOnly)
-            run(m_db.get(), "PRAGMA journal_mode=WAL");
         run(m_db.get(), "SELECT count(*) FROM sqlite_master"); // a file that is no database fails here
         if (!m_memory)
             m_reader = openFile(m_path, false, m_readOnly, m_cancelled);
@@ -567,9 +571,11 @@ private:
         starting();
         if (m_memory || !sqlite3_get_autocommit(m_db.get()))
             return m_db;
-        // Temporary tables and attached databases are seen on the main connection only.
+        // Temporary tables and attached databases are seen on the main connection only; outside WAL
+        // mode a reader on another connection would keep the main one from committing.
         Statement own = prepareOne(m_db.get(), "SELECT 1 FROM temp.sqlite_master UNION ALL SELECT 1 FROM pragma_database_list"
-                                               " WHERE name NOT IN ('main', 'temp') LIMIT 1");
+                                               " WHERE name NOT IN ('main', 'temp') UNION ALL SELECT 1 FROM pragma_journal_mode"
+                                               " WHERE journal_mode <> 'wal' LIMIT 1");
         return sqlite3_step(own.get()) == SQLITE_ROW ? m_db : m_reader;
     }
 

@@ -22,8 +22,17 @@ QString EncodeSecretValue(const QString &ArgSecretLevel, const QString &ArgPassw
     ArgError.clear();
     if (ArgSecretLevel == QLatin1String("0"))
         return ArgPassword;
-    if (ArgSecretLevel == QLatin1String("1"))
-        return translateBytes(ArgPassword, Zu_ToEBC);
+    if (ArgSecretLevel == QLatin1String("1")) {
+        // The level's tables work on code-page bytes: a password they cannot carry there and back
+        // is refused rather than stored as another one.
+        const QString stored = translateBytes(ArgPassword, Zu_ToEBC);
+        if (translateBytes(stored, Zu_ToJis) != ArgPassword) {
+            ArgError = QStringLiteral("暗号化レベル1では保存できない文字がパスワードにあります。"
+                                      "レベル0か2を選ぶか、パスワードを変えてください");
+            return QString();
+        }
+        return stored;
+    }
     if (ArgSecretLevel == QLatin1String("2"))
         return ArgPassword.isEmpty() ? QString() : EncryptSecretHex(ArgPassword, ArgError);
     return QString();

@@ -5,7 +5,8 @@
 #include <QString>
 
 // The stored form of ArgPassword at level ArgSecretLevel. An empty password stays an empty text.
-// Empty, with ArgError telling why, when level "2" has no key; ArgError is empty otherwise.
+// Empty, with ArgError telling why, when level "2" has no key or level "1" cannot carry the
+// password (a character outside the code page); ArgError is empty otherwise.
 QString EncodeSecretValue(const QString &ArgSecretLevel, const QString &ArgPassword, QString &ArgError);
 // The password back from its stored form. Empty, with ArgError telling why, when the stored text
 // cannot be read back at that level (not cipher text, no key file, another key, an unknown level).

@@ -39,10 +39,10 @@ int RunCheckDB(const QString &ArgFile, QTextStream &ArgOut, QTextStream &ArgErr)
         return CheckDBFailed;
     }
     for (const QString &line : report.Lines)
-        ArgOut << line << '\n';
+        ArgOut << CommandLineText(line) << '\n';
     ArgOut.flush();
     for (const QString &table : report.Unreadable)
-        ArgErr << QStringLiteral("*E:表情報抽出で原因不明のエラー発生(") << table << QLatin1Char(')') << Qt::endl;
+        ArgErr << QStringLiteral("*E:表情報抽出で原因不明のエラー発生(") << CommandLineText(table) << QLatin1Char(')') << Qt::endl;
     if (!report.Unreadable.isEmpty())
         return CheckDBFailed;
     return report.Differences > 0 ? CheckDBDiffers : CheckDBSame;

@@ -20,6 +20,27 @@ std::optional<QString> CommandSwitch(const QStringList &ArgArgs, const QString &
     return value;
 }
 
+QString CommandLineText(const QString &ArgText)
+{
+    QString out;
+    out.reserve(ArgText.size());
+    for (const QChar c : ArgText) {
+        if (c == QLatin1Char('\\'))
+            out += QLatin1String("\\\\");
+        else if (c == QLatin1Char('\n'))
+            out += QLatin1String("\\n");
+        else if (c == QLatin1Char('\r'))
+            out += QLatin1String("\\r");
+        else if (c == QLatin1Char('\t'))
+            out += QLatin1String("\\t");
+        else if (c.category() == QChar::Other_Control)
+            out += QStringLiteral("\\x%1").arg(c.unicode(), 2, 16, QLatin1Char('0'));
+        else
+            out += c;
+    }
+    return out;
+}
+
 void PrepareCommandRun()
 {
     FormatSettings = Zu_DefaultFormatSettings();

@@ -11,6 +11,10 @@ QStringList CommandArguments(int argc, char *argv[]);
 // the rest of its argument, however long, without one pair of enclosing double quotes; the last such
 // argument counts. None when the switch is not given.
 std::optional<QString> CommandSwitch(const QStringList &ArgArgs, const QString &ArgSwitch);
+// A text as it goes into one line of a job's report: control characters as C-style escapes ("\n",
+// "\t", "\r", else "\xHH") and the backslash doubled, so that a name read from a database can
+// neither break a line nor pass for another's escape.
+QString CommandLineText(const QString &ArgText);
 // Before a job opens a database: the default formats, the work folder, and the program settings
 // file that names the ODBC drivers of the providers.
 void PrepareCommandRun();

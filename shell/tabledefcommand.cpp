@@ -50,12 +50,17 @@ int TableDefCommandRun(const QStringList &ArgArgs)
     job.Progress = printLine;
     const TTableDefWorkbookResult result = WriteTableDefWorkbook(job);
     for (const QString &failure : result.Failures)
-        printLine(QStringLiteral("*E:") + failure);
+        printLine(QStringLiteral("*E:") + CommandLineText(failure));
     if (!result.SaveError.isEmpty()) {
         printLine(result.SaveError);
         return CnsTableDefNoWrite;
     }
     printLine(result.File);
+    if (!result.Failures.isEmpty()) {
+        printLine(QStringLiteral("*E:表の構造または件数を読めなかったところが%1件あります(上記)。ワークブックには印を付けてあります")
+                      .arg(result.Failures.size()));
+        return CnsTableDefIncomplete;
+    }
     return CnsTableDefOk;
 }
 

@@ -5,8 +5,9 @@
 #include <QStringList>
 #include <optional>
 
-// Exit codes of the command.
-enum TTableDefExit { CnsTableDefOk = 0, CnsTableDefUsage = 1, CnsTableDefNoConnect = 2, CnsTableDefNoWrite = 3 };
+// Exit codes of the command. CnsTableDefIncomplete: written, but the structure or the row count of some
+// tables could not be read; they are named on standard error and marked in the workbook.
+enum TTableDefExit { CnsTableDefOk = 0, CnsTableDefUsage = 1, CnsTableDefNoConnect = 2, CnsTableDefNoWrite = 3, CnsTableDefIncomplete = 4 };
 
 // Runs the command; the result is the process's exit code.
 int TableDefCommandRun(const QStringList &ArgArgs);

@@ -36,16 +36,6 @@ bool insideSheet(int ArgRow, int ArgCol)
     return ArgRow >= 0 && ArgRow < CnsZueMaxRows && ArgCol >= 0 && ArgCol < CnsZueMaxCols;
 }
 
-// The workbook is written as .xlsx; a name meant for the old format gets the new extension.
-QString xlsxFileName(const QString &ArgFileName)
-{
-    if (ArgFileName.endsWith(QLatin1String(".xlsx"), Qt::CaseInsensitive))
-        return ArgFileName;
-    if (ArgFileName.endsWith(QLatin1String(".xls"), Qt::CaseInsensitive))
-        return ArgFileName.chopped(4) + QLatin1String(".xlsx");
-    return ArgFileName + QLatin1String(".xlsx");
-}
-
 // The day number Excel gives the date; none for dates it cannot show (before 1900).
 std::optional<double> excelDay(QDate ArgDate)
 {
@@ -84,11 +74,20 @@ void Zue_Open(QObject *AOwner)
     Zue_OpenFlg = false;
 }
 
+QString Zue_XlsxFileName(const QString &ArgFileName)
+{
+    if (ArgFileName.endsWith(QLatin1String(".xlsx"), Qt::CaseInsensitive))
+        return ArgFileName;
+    if (ArgFileName.endsWith(QLatin1String(".xls"), Qt::CaseInsensitive))
+        return ArgFileName.chopped(4) + QLatin1String(".xlsx");
+    return ArgFileName + QLatin1String(".xlsx");
+}
+
 void Zue_BookCreate()
 {
     if (!Zue_WorkBook)
         return;
-    Zue_FileName = xlsxFileName(Zue_FileName);
+    Zue_FileName = Zue_XlsxFileName(Zue_FileName);
     Zue_WorkBook->create(Zue_FileName, Zue_DefFontName, Zue_DefFontSize);
     Zue_OpenFlg = true;
 }

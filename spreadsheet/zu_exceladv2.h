@@ -23,7 +23,8 @@ constexpr int phCenter = 22;
 // The writer instance, from Zue_Open to Zue_Close.
 extern std::unique_ptr<ZueWorkBook> Zue_WorkBook;
 // Full path of the workbook file, set before Zue_BookCreate. Zue_BookCreate gives it the extension
-// ".xlsx" (replacing ".xls"), so afterwards it names the file that Zue_BookSave writes.
+// ".xlsx" (replacing ".xls", Zue_XlsxFileName), so afterwards it names the file that Zue_BookSave
+// writes. Zue_BookSave does not replace a file marked read-only (Zu_FileReadOnly).
 extern QString Zue_FileName;
 // True between Zue_BookCreate and Zue_BookSave or Zue_Close.
 extern bool Zue_OpenFlg;
@@ -34,6 +35,9 @@ extern double Zue_DefFontSize;
 // Creates the writer instance (dropping an earlier one); no book is open. The unit owns the
 // instance until Zue_Close; AOwner is the window on whose behalf it works.
 void Zue_Open(QObject *AOwner);
+// The file a book for ArgFileName is written to: the workbook is written as .xlsx, and a name meant
+// for the old format gets the new extension.
+QString Zue_XlsxFileName(const QString &ArgFileName);
 // Starts a new book of one sheet for Zue_FileName, with the default font when set.
 void Zue_BookCreate();
 

@@ -1,4 +1,5 @@
 #include "spreadsheet/zue_pagetext.h"
+#include "spreadsheet/zue_names.h"
 
 #include <QList>
 #include <QStringView>
@@ -68,7 +69,9 @@ static int tokensChars(const QList<QStringView> &ArgTokens)
 QString Zue_PageText(const QString &ArgLeft, const QString &ArgCenter, const QString &ArgRight)
 {
     static const std::array<QString, 3> prefixes{QStringLiteral("&L"), QStringLiteral("&C"), QStringLiteral("&R")};
-    std::array<QList<QStringView>, 3> sections{tokens(ArgLeft), tokens(ArgCenter), tokens(ArgRight)};
+    // A character that the file's XML cannot hold (in a path, say) is escaped as a cell's would be.
+    const std::array<QString, 3> texts{Zue_XmlText(ArgLeft), Zue_XmlText(ArgCenter), Zue_XmlText(ArgRight)};
+    std::array<QList<QStringView>, 3> sections{tokens(texts[0]), tokens(texts[1]), tokens(texts[2])};
     std::array<int, 3> chars{};
     const auto total = [&] {
         int sum = 0;

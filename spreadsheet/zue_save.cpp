@@ -1,6 +1,7 @@
 // Writing the workbook model with libxlsxwriter. The model is complete when it is saved, so every
 // sheet is written row by row in constant-memory mode: the library then holds one row at a time.
 #include "spreadsheet/zue_workbook.h"
+#include "common/zu_readonly.h"
 
 #include <QCoreApplication>
 #include <QFile>
@@ -189,6 +190,10 @@ bool syncFile(const QString &path, QString &error)
 bool ZueWriteXlsx(const ZueWorkBook &ArgBook, QString &ArgError)
 {
     const QString target = ArgBook.fileName();
+    if (Zu_FileReadOnly(target)) {
+        ArgError = GVemraComCns_ReadOnlyReason;
+        return false;
+    }
     PartFile part(target + QStringLiteral(".%1.part").arg(QCoreApplication::applicationPid()));
 
     // Constant memory keeps the library from holding a second copy of a large sheet's cells, but each

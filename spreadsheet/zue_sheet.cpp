@@ -1,4 +1,5 @@
 #include "spreadsheet/zue_sheet.h"
+#include "spreadsheet/zue_names.h"
 
 #include <algorithm>
 #include <bit>
@@ -55,13 +56,8 @@ ZueCell &ZueSheet::cellAt(int ArgRow, int ArgCol)
 
 std::uint64_t ZueSheet::storeText(const QString &ArgText)
 {
-    QStringView text(ArgText);
-    if (text.size() > CnsZueMaxCellChars) {
-        qsizetype cut = CnsZueMaxCellChars;
-        if (text[cut - 1].isHighSurrogate())
-            --cut;
-        text = text.first(cut);
-    }
+    // A character that the file's XML cannot hold would leave a workbook that no reader opens.
+    const QString text = Zue_XmlText(ArgText, CnsZueMaxCellChars);
     const std::uint64_t offset = m_texts.size();
     m_texts += text.toUtf8().toStdString();
     m_texts += '\0';

@@ -3,6 +3,7 @@
 #include "catalog/tablecomments.h"
 #include "catalog/tableddl.h"
 #include "common/zu_com09.h"
+#include "common/zu_readonly.h"
 #include "common/zu_statusbar.h"
 #include "common/zu_window.h"
 #include "controls/editgrid.h"
@@ -346,6 +347,9 @@ void TFormTblInf::BitBtn_MkSQLClick()
     const QString file = SaveFileName(QStringLiteral("SQL (*.sql);;ALL (*.*)"), SelectedTable() + QStringLiteral(".sql"));
     if (file.isEmpty())
         return;
+    const TZuReplaceReadOnly replace(this, file);
+    if (!replace.Granted())
+        return;
     ShowFileCaption(file);
     if (!WriteTableDdl(file, SelectedTable(), Edit_TableComment->text(), GridRows(), FKeyColumns, ConnectionKind(),
                        QDateTime::currentDateTime()))
@@ -479,6 +483,10 @@ void TFormTblInf::MakeExcelShiyousyo()
     });
     DbConnection &connect = DMInput->ADOConnection1;
     TTableDefWorkbookJob job;
+    job.File = TableDefWorkbookDefaultFile();
+    const TZuReplaceReadOnly replace(this, job.File);
+    if (!replace.Granted())
+        return;
     for (int i = 0; i < KComboBoxTblNames->count(); ++i) {
         job.Tables.append({KComboBoxTblNames->GetText2ARow(i), KComboBoxTblNames->GetTextX(1, i),
                            KComboBoxTblNames->itemData(i, CnsTableSchemaRole).toString()});

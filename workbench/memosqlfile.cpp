@@ -1,4 +1,5 @@
 #include "common/zu_msgbox.h"
+#include "common/zu_readonly.h"
 #include "common/zu_strings.h"
 #include "common/zu_workenv.h"
 #include "workbench/fmemo.h"
@@ -108,6 +109,9 @@ bool TFormMemo::WriteSqlFile(bool ArgAsk)
 bool TFormMemo::WriteLines(const QString &ArgName, const QStringList &ArgLines)
 {
     const QString path = SqlFilePath(ArgName);
+    const TZuReplaceReadOnly replace(this, path);
+    if (!replace.Granted())
+        return false;
     if (WriteTextLines(path, ArgLines))
         return true;
     Zu_MsgBoxOK(QStringLiteral("*E:ファイルに書き込めません。(") + path + QStringLiteral(")"));

@@ -4,6 +4,7 @@
 #include "common/zu_dates.h"
 #include "common/zu_init.h"
 #include "common/zu_quote.h"
+#include "common/zu_readonly.h"
 #include "dbaccess/db_sqlname.h"
 #include "dbaccess/db_types.h"
 
@@ -506,6 +507,10 @@ bool RowSaveText(const QString &ArgFile, std::string_view ArgText, bool &ArgUtf8
         if (!ArgUtf8)
             bytes = std::move(converted);
     }
+    if (Zu_FileReadOnly(ArgFile)) {
+        ArgError = GVemraComCns_ReadOnlyReason;
+        return false;
+    }
     // Every step is checked, the sync too (commit leaves it unchecked): on a failure the
     // temporary file is dropped and a file of that name stays as it was.
     QSaveFile file(ArgFile);
@@ -540,7 +545,10 @@ QVariant RowCellValue(TFieldType ArgType, const QString &ArgText, bool ArgNull)
             return ArgText;
         bool integral = false;
         const qlonglong integer = ArgText.toLongLong(&integral);
-        return integral ? QVariant(integer) : QVariant(ArgText.toDouble());
+        // A negative zero is a float: as an integer it would lose its sign.
+        if (integral && (integer != 0 || !ArgText.startsWith(QLatin1Char('-'))))
+            return integer;
+        return ArgText.toDouble();
     }
     case RowValueForm::Date:
     case RowValueForm::DateTime: {

@@ -20,6 +20,9 @@ namespace {
 const QString CnsContentsSheet = QStringLiteral("表名一覧");
 const QString CnsTitle = QStringLiteral("テーブル情報表示 Ver 0.98SA");
 const QString CnsFooterFont = QStringLiteral("&\"ＭＳ ゴシック\"&8");
+// Beside a contents row: what could not be read of that table.
+constexpr int CnsMarkColumn = 4;
+const QString CnsCountFailure = QStringLiteral("件数を取得できません");
 // The first sheet row of the index lines; the structure's header row follows them after a blank row.
 constexpr int CnsIndexRow = 5;
 constexpr int CnsStructureGap = 2;
@@ -78,6 +81,9 @@ void writeTableSheet(const TTableListEntry &ArgTable, const TTableDefInfo &ArgIn
         Zue_SetCellsValue(0, 0, CnsTitle);
     else
         Zue_SetCellsLink(0, 0, CnsContentsSheet, CnsTitle);
+    // A structure that could not be read is marked: the sheet shows only what was read.
+    if (!ArgInfo.Structure.Failure.isEmpty())
+        Zue_SetCellsValue(1, 0, QStringLiteral("*E:") + ArgInfo.Structure.Failure);
     Zue_SetCellsValue(2, 0, QStringLiteral("表名："));
     Zue_SetCellsValue(2, 1, ArgTable.Name);
     Zue_SetCellsValue(2, 2, ArgTable.Second);
@@ -168,8 +174,11 @@ QList<std::optional<qint64>> rowCounts(DbConnection *ArgConnect, const QList<TTa
     return counts;
 }
 
-// Rows 2 onwards of the contents sheet: every entry, linked to the sheet it was given.
-void writeContentsRows(const TTableDefWorkbookJob &ArgJob, const QStringList &ArgSheets)
+// Rows 2 onwards of the contents sheet: every entry, linked to the sheet it was given. An entry
+// whose structure (ArgMarks) or row count could not be read is marked beside its row, and a count
+// that failed joins ArgResult's failures.
+void writeContentsRows(const TTableDefWorkbookJob &ArgJob, const QStringList &ArgSheets, QStringList ArgMarks,
+                       TTableDefWorkbookResult &ArgResult)
 {
     const int count = int(ArgJob.Tables.size());
     const QList<std::optional<qint64>> counts = rowCounts(ArgJob.Connect, ArgJob.Tables);
@@ -179,8 +188,13 @@ void writeContentsRows(const TTableDefWorkbookJob &ArgJob, const QStringList &Ar
         Zue_SetCellsValue(row, 0, i + 1);
         Zue_SetCellsLink(row, 1, ArgSheets[i].isEmpty() ? table.Name : ArgSheets[i], table.Name);
         Zue_SetCellsValue(row, 2, table.Second);
-        if (counts[i])
+        if (counts[i]) {
             Zue_SetCellsValue(row, 3, *counts[i]);
+        } else if (ArgJob.Connect) {
+            ArgResult.Failures << table.Name + QStringLiteral(": ") + CnsCountFailure;
+            ArgMarks[i] += (ArgMarks[i].isEmpty() ? QString() : QStringLiteral(" ")) + QStringLiteral("*E:") + CnsCountFailure;
+        }
+        Zue_SetCellsValue(row, CnsMarkColumn, ArgMarks[i]);
     }
     if (count > 0)
         Zue_SetFormat(2, 3, 1 + count, 3, QStringLiteral("#,##0_ "));
@@ -219,8 +233,10 @@ TTableDefWorkbookResult WriteTableDefWorkbook(const TTableDefWorkbookJob &ArgJob
         writeContentsHead();
     }
     const int count = int(ArgJob.Tables.size());
-    // The name each entry's sheet was given, empty for an entry without a sheet.
+    // The name each entry's sheet was given, empty for an entry without a sheet; the mark of a
+    // structure that could not be read.
     QStringList sheets(count);
+    QStringList marks(count);
     for (int i = 0; i < count; ++i) {
         progress(QStringLiteral("エクセルファイルを生成中(%1/%2)").arg(i + 1).arg(count));
         if (ArgJob.Tandoku && i != ArgJob.Chosen)
@@ -232,8 +248,10 @@ TTableDefWorkbookResult WriteTableDefWorkbook(const TTableDefWorkbookJob &ArgJob
         } catch (const DbError &e) {
             info.Structure.Failure = e.message();
         }
-        if (!info.Structure.Failure.isEmpty())
+        if (!info.Structure.Failure.isEmpty()) {
             result.Failures << table.Name + QStringLiteral(": ") + info.Structure.Failure;
+            marks[i] = QStringLiteral("*E:") + info.Structure.Failure;
+        }
         Zue_ChangeOrMakeSheet(page++, table.Name);
         sheets[i] = Zue_SheetName();
         pageSetup(footerLeft, stamp);
@@ -246,7 +264,7 @@ TTableDefWorkbookResult WriteTableDefWorkbook(const TTableDefWorkbookJob &ArgJob
     }
     if (!ArgJob.Tandoku) {
         Zue_ChangeSheet(CnsContentsSheet);
-        writeContentsRows(ArgJob, sheets);
+        writeContentsRows(ArgJob, sheets, marks, result);
     }
     if (!Zue_BookSave()) {
         result.SaveError = Zue_LastError();

@@ -42,7 +42,8 @@ struct TTableDefWorkbookResult {
     QString File;
     int TableSheets = 0;
     bool Aborted = false;
-    // Tables whose structure reading failed, each as "name: message"; their sheets show what was read.
+    // Tables whose structure or row count could not be read, each as "name: message"; their sheets
+    // show what was read and say what was not, and so does the contents sheet beside their rows.
     QStringList Failures;
     // Empty when the workbook was written.
     QString SaveError;

@@ -4,6 +4,7 @@
 #include "../dbaccess/dbtest_support.h"
 #include "../dbaccess/scripted_backend.h"
 #include "../browser/windowtest_support.h"
+#include "../common/reportrecorder.h"
 #include "grid/datagridmodel.h"
 #include "grid/dbgrid.h"
 #include "browser/ledgrin.h"
@@ -658,6 +659,45 @@ private slots:
         QCOMPARE(value("A6").toString(), QStringLiteral("Lee"));
         QVERIFY(!cells.contains(QStringLiteral("B6")) || cells["B6"].toObject()["value"].isNull());
         QVERIFY(widget<TDBGrid>(QStringLiteral("DBGrid1"))->isVisible());
+    }
+
+    // A script or workbook file marked read-only is replaced only when the user says so in the box,
+    // and keeps its mark.
+    void readOnlyOutputAskedFirst_data()
+    {
+        QTest::addColumn<QString>("button");
+        QTest::addColumn<QString>("file");
+        QTest::addColumn<int>("answer");
+        for (const int answer : {int(mrNo), int(mrYes)}) {
+            const char *said = answer == mrYes ? "yes" : "no";
+            QTest::addRow("INSERT script, %s", said) << "BitBtnMkSql" << "frozen.sql" << answer;
+            QTest::addRow("Excel Copy, %s", said) << "BitBtnExcelCopy" << "frozen.xlsx" << answer;
+        }
+    }
+    void readOnlyOutputAskedFirst()
+    {
+        QFETCH(QString, button);
+        QFETCH(QString, file);
+        QFETCH(int, answer);
+        connectTo(sqliteFile(QStringLiteral("frozen.db"), {QStringLiteral("CREATE TABLE EMP (NAME VARCHAR(20))"),
+                                                           QStringLiteral("INSERT INTO EMP VALUES ('Lee')")}));
+        QVERIFY(openTable(QStringLiteral("EMP")));
+        chosenFile = work.filePath(file);
+        QFile old(chosenFile);
+        QVERIFY(old.open(QIODevice::WriteOnly | QIODevice::Truncate) && old.write("old\r\n") == 5);
+        old.close();
+        const QFileDevice::Permissions readOnly = QFileDevice::ReadOwner | QFileDevice::ReadGroup | QFileDevice::ReadOther;
+        QVERIFY(QFile::setPermissions(chosenFile, readOnly));
+        {
+            const ReportRecorder boxes{std::uint16_t(answer)};
+            clickOn(button);
+            QCOMPARE(boxes.reports.size(), 1);
+            QVERIFY2(boxes.reports[0].Text.contains(chosenFile), qPrintable(boxes.reports[0].Text));
+        }
+        QCOMPARE(readScript(chosenFile) == QStringLiteral("old\r\n"), answer == mrNo);
+        QCOMPARE(QFile::permissions(chosenFile) & ~(QFileDevice::ReadUser | QFileDevice::WriteUser | QFileDevice::ExeUser), readOnly);
+        QVERIFY(widget<TDBGrid>(QStringLiteral("DBGrid1"))->isVisible());
+        QVERIFY(QFile::setPermissions(chosenFile, readOnly | QFileDevice::WriteOwner));
     }
 
     // The owner from the connection string is compared as a quoted text, blanks removed.

@@ -1,13 +1,16 @@
 // Whole text files as lines (memo pages, SQL files, settings): a failed write keeps the old file, and
 // each file is read and written in an encoding that loses none of its text.
 #include "common/zu_codepage.h"
+#include "common/zu_readonly.h"
 #include "common/zu_textlines.h"
 #include "filefaults.h"
+#include "reportrecorder.h"
 
 #include <QDir>
 #include <QTemporaryDir>
 #include <QtTest>
 #include <optional>
+#include <sys/stat.h>
 
 class TestTextLines : public QObject {
     Q_OBJECT
@@ -39,6 +42,48 @@ private slots:
         QCOMPARE(FileBytes(path), before);
         QDir::Filters files = QDir::Files | QDir::Hidden;
         QCOMPARE(QDir(dir.path()).entryList(files).filter(QStringLiteral("Memo")), QStringList{QStringLiteral("Memo0.ini")});
+    }
+
+    // A file marked read-only is never replaced unasked, root's power to write it notwithstanding.
+    // A window asks: no leaves the file alone; yes replaces it and the mark comes back on the new file.
+    void readOnlyFileIsReplacedOnlyWhenGranted_data()
+    {
+        QTest::addColumn<int>("mode");
+        QTest::addColumn<int>("answer"); // 0: nothing is asked
+        QTest::newRow("writable: not asked") << 0644 << 0;
+        QTest::newRow("0444, no") << 0444 << int(mrNo);
+        QTest::newRow("0444, yes") << 0444 << int(mrYes);
+        QTest::newRow("0400, yes") << 0400 << int(mrYes);
+        QTest::newRow("0555, yes") << 0555 << int(mrYes);
+    }
+    void readOnlyFileIsReplacedOnlyWhenGranted()
+    {
+        QFETCH(int, mode);
+        QFETCH(int, answer);
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("script.sql"));
+        QVERIFY(WriteTextLines(path, {QStringLiteral("old")}));
+        QCOMPARE(::chmod(QFile::encodeName(path).constData(), mode_t(mode)), 0);
+        const QByteArray before = FileBytes(path);
+        const bool marked = (mode & 0200) == 0;
+        QCOMPARE(Zu_FileReadOnly(path), marked);
+        QCOMPARE(WriteTextLines(path, {QStringLiteral("new")}), !marked);
+        if (marked)
+            QCOMPARE(FileBytes(path), before);
+        QVERIFY(!Zu_FileReadOnly(dir.filePath(QStringLiteral("none.sql"))));
+
+        ReportRecorder boxes(static_cast<std::uint16_t>(answer));
+        {
+            const TZuReplaceReadOnly replace(nullptr, path);
+            QCOMPARE(replace.Granted(), answer != mrNo);
+            if (replace.Granted())
+                QVERIFY(WriteTextLines(path, {QStringLiteral("newer")}));
+        }
+        QCOMPARE(boxes.texts().size(), answer == 0 ? 0 : 1);
+        QCOMPARE(FileBytes(path), answer == mrNo ? before : QByteArray("newer\r\n"));
+        struct stat status {};
+        QCOMPARE(::stat(QFile::encodeName(path).constData(), &status), 0);
+        QCOMPARE(int(status.st_mode & 0777), mode);
     }
 
     void writtenEncoding_data()

@@ -418,6 +418,31 @@ private slots:
         QCOMPARE(mapping()->Cells(CnsMapConv, 2), QStringLiteral("HSF"));
     }
 
+    // A copy-information file marked read-only is replaced only when the user says so in the box;
+    // then the old file is kept as ".BAK" and the new one keeps the mark.
+    void readOnlyCopyInfoAskedFirst()
+    {
+        const QString file = work.filePath(QStringLiteral("frozen.CPI"));
+        const QString bak = work.filePath(QStringLiteral("frozen.BAK"));
+        QFile old(file);
+        QVERIFY(old.open(QIODevice::WriteOnly) && old.write("old") == 3);
+        old.close();
+        const QFileDevice::Permissions readOnly = QFileDevice::ReadOwner | QFileDevice::ReadGroup | QFileDevice::ReadOther;
+        QVERIFY(QFile::setPermissions(file, readOnly));
+        answerDialogs(work.filePath(QStringLiteral("frozen.txt")));
+        for (const std::uint16_t answer : {std::uint16_t(mrNo), std::uint16_t(mrYes)}) {
+            const ReportRecorder boxes(answer);
+            menu(QStringLiteral("DB Copy情報書込(&O)"));
+            QCOMPARE(boxes.reports.size(), 1);
+            QVERIFY2(boxes.reports[0].Text.contains(file), qPrintable(boxes.reports[0].Text));
+            QVERIFY(old.open(QIODevice::ReadOnly));
+            QCOMPARE(old.readAll().startsWith("CONNECTSTR_S="), answer == mrYes);
+            old.close();
+            QCOMPARE(QFile::exists(bak), answer == mrYes);
+            QCOMPARE(QFile::permissions(file) & ~(QFileDevice::ReadUser | QFileDevice::WriteUser | QFileDevice::ExeUser), readOnly);
+        }
+    }
+
     void batchSkipsWhatItCannotMatch()
     {
         // set1.CPI of the test before copies item into dst under its condition, after emptying dst.

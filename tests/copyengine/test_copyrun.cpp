@@ -8,6 +8,7 @@
 #include "dbaccess/db_connection.h"
 #include "dbaccess/db_types.h"
 
+#include <QCryptographicHash>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -604,6 +605,35 @@ private slots:
         const TCopyResult result = copy(job, from, to);
         QCOMPARE(result.Failure, QString());
         QCOMPARE(readRows(to, QStringLiteral("SELECT id, k, v FROM dst")), (QList<QStringList>{{"1", "42", expected}}));
+    }
+
+    // A copy reads its SQLite source without changing a byte of the file; a float's negative zero
+    // arrives as one.
+    void sourceFileStaysAsItWas_data() { addCases({"sqlite>sqlite", "sqlite>pg"}); }
+    void sourceFileStaysAsItWas()
+    {
+        QFETCH(QString, sides);
+        REQUIRE_SIDES(sides);
+        QString from, to;
+        makeNumberedSides(sides, from, to, 3000);
+        run(from, QStringLiteral("ALTER TABLE src ADD COLUMN f; UPDATE src SET f = -0.0"));
+        run(to, QStringLiteral("ALTER TABLE dst ADD COLUMN f ") + (isPg(to) ? QStringLiteral("float8") : QStringLiteral("REAL")));
+        QFile source(from.section(QStringLiteral("Data Source="), 1));
+        QVERIFY(source.open(QIODevice::ReadOnly) && source.size() > 0);
+        const QByteArray before = QCryptographicHash::hash(source.readAll(), QCryptographicHash::Md5);
+        source.close();
+        TCopyJob job = numberedJob(to);
+        TCopyMapRow f;
+        f[CnsMapSource] = f[CnsMapDest] = QStringLiteral("f");
+        f[CnsMapType] = isPg(to) ? QStringLiteral("float8") : QStringLiteral("REAL");
+        job.Mapping << f;
+        const TCopyResult result = copy(job, from, to);
+        QCOMPARE(result.Failure, QString());
+        QCOMPARE(countOf(to, QStringLiteral("dst")), 3000);
+        QVERIFY(source.open(QIODevice::ReadOnly));
+        QCOMPARE(QCryptographicHash::hash(source.readAll(), QCryptographicHash::Md5), before);
+        if (isPg(to))
+            QCOMPARE(readRows(to, QStringLiteral("SELECT DISTINCT f::text FROM dst")), (QList<QStringList>{{"-0"}}));
     }
 };
 

@@ -9,6 +9,7 @@
 #include <QTemporaryDir>
 #include <QtTest>
 #include <sys/mount.h>
+#include <sys/stat.h>
 
 namespace {
 
@@ -265,6 +266,42 @@ private slots:
         QCOMPARE(QFile(key).size(), 32);
         QCOMPARE(QFile::permissions(key) & ~(QFileDevice::ReadUser | QFileDevice::WriteUser),
                  QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+        useKey(QStringLiteral("config/secret.key"));
+    }
+
+    // A key file that group or others may open is reported and not used, neither to decrypt nor
+    // to encrypt; the file is left as it is. Made the owner's only, it serves again.
+    void keyFileOpenToOthersIsNotUsed_data()
+    {
+        QTest::addColumn<int>("mode");
+        QTest::newRow("0644") << 0644;
+        QTest::newRow("0640") << 0640;
+        QTest::newRow("0604") << 0604;
+        QTest::newRow("0620") << 0620;
+    }
+    void keyFileOpenToOthersIsNotUsed()
+    {
+        QFETCH(int, mode);
+        const QString key = useKey(QStringLiteral("open/secret.key"));
+        QFile::remove(key);
+        QString error;
+        const QString stored = EncryptConnectPassword(QStringLiteral("Provider=SQLite;Data Source=a.db;Password=秘密"), error);
+        QVERIFY(error.isEmpty());
+        const QByteArray bytes = fileBytes(key);
+        QCOMPARE(::chmod(QFile::encodeName(key).constData(), mode_t(mode)), 0);
+        const QString octal = QStringLiteral("0%1").arg(mode, 0, 8);
+
+        QCOMPARE(DecryptConnectPassword(stored, error), stored);
+        QVERIFY2(error.contains(key) && error.contains(octal), qPrintable(error));
+        QCOMPARE(EncryptConnectPassword(QStringLiteral("PWD=x;UID=u"), error), QStringLiteral("PWD=;UID=u"));
+        QVERIFY2(error.contains(key) && error.contains(octal), qPrintable(error));
+        QVERIFY(!DecryptSecretHex(stored.mid(stored.indexOf(QLatin1String("ENC1:")) + 5), error));
+        QVERIFY2(error.contains(octal), qPrintable(error));
+        QCOMPARE(fileBytes(key), bytes);
+
+        QCOMPARE(::chmod(QFile::encodeName(key).constData(), 0600), 0);
+        QCOMPARE(DecryptConnectPassword(stored, error), QStringLiteral("Provider=SQLite;Data Source=a.db;Password=秘密"));
+        QVERIFY(error.isEmpty());
         useKey(QStringLiteral("config/secret.key"));
     }
 

@@ -5,10 +5,14 @@
 #include "dbtest_support.h"
 
 #include "common/zu_init.h"
+#include "tests/common/filefaults.h"
 
+#include <QCryptographicHash>
+#include <QDir>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QtTest>
+#include <cmath>
 
 namespace {
 const QStringList kTables = {"bykey", "dflt", "loose", "nokey", "row id"};
@@ -211,6 +215,86 @@ private slots:
         for (schema.first(); !schema.eof(); schema.next())
             names << schema.fieldByName(QStringLiteral("TABLE_NAME")).asString();
         QCOMPARE(names, kTables);
+    }
+
+    // A float read keeps its sign, a negative zero too, and the shortest digits that give it back.
+    void floatsReadBack_data()
+    {
+        QTest::addColumn<QString>("literal");
+        QTest::addColumn<QString>("text");
+        QTest::newRow("negative zero") << "-0.0" << "-0";
+        QTest::newRow("zero") << "0.0" << "0";
+        QTest::newRow("a tenth") << "0.1" << "0.1";
+        QTest::newRow("negative") << "-2.5e-300" << "-2.5e-300";
+    }
+    void floatsReadBack()
+    {
+        QFETCH(QString, literal);
+        QFETCH(QString, text);
+        QCOMPARE(scalar(QStringLiteral("SELECT ") + literal), text);
+        QCOMPARE(std::signbit(text.toDouble()), literal.startsWith(QLatin1Char('-')));
+    }
+
+    // Reading a file (its tables listed, a table browsed, a query run) never changes it: the journal
+    // mode stays the file's own and not a byte moves. Writing, also while a result is still being
+    // read, keeps the file's journal mode.
+    void readingLeavesTheFileAlone_data()
+    {
+        QTest::addColumn<QString>("journal");
+        QTest::newRow("rollback journal") << QStringLiteral("delete");
+        QTest::newRow("WAL") << QStringLiteral("wal");
+    }
+    void readingLeavesTheFileAlone()
+    {
+        QFETCH(QString, journal);
+        QTemporaryDir dir;
+        const QString file = dir.filePath(QStringLiteral("user's.db"));
+        {
+            DbConnection create;
+            create.setConnectionString(ado(file) + QStringLiteral(";FailIfMissing=False"));
+            create.open();
+            create.executeScript(QStringLiteral("PRAGMA journal_mode=") + journal + QStringLiteral(";"
+                "CREATE TABLE big(n INTEGER PRIMARY KEY, t TEXT);"
+                "WITH RECURSIVE c(n) AS (SELECT 1 UNION ALL SELECT n + 1 FROM c WHERE n < 20000) "
+                "INSERT INTO big SELECT n, 'row ' || n FROM c;"));
+        }
+        const QByteArray before = QCryptographicHash::hash(FileBytes(file), QCryptographicHash::Md5);
+        const QStringList files = QDir(dir.path()).entryList(QDir::Files);
+        {
+            DbConnection conn;
+            conn.setConnectionString(ado(file));
+            conn.open();
+            DbDataset schema;
+            conn.openTablesSchema(schema);
+            DbDataset table(DbDataset::Table);
+            table.setConnection(&conn);
+            table.setTableName(QStringLiteral("big"));
+            table.open();
+            QVERIFY(table.canFetchMore());
+            DbDataset query;
+            query.setConnection(&conn);
+            query.setSql(QStringLiteral("SELECT count(*) FROM big"));
+            query.open();
+            QCOMPARE(query.field(0).asString(), QStringLiteral("20000"));
+        }
+        QCOMPARE(QCryptographicHash::hash(FileBytes(file), QCryptographicHash::Md5), before);
+        QCOMPARE(QDir(dir.path()).entryList(QDir::Files), files);
+
+        DbConnection conn;
+        conn.setConnectionString(ado(file));
+        conn.open();
+        DbDataset reading;
+        reading.setConnection(&conn);
+        reading.setSql(QStringLiteral("SELECT * FROM big"));
+        reading.open();
+        QVERIFY(reading.canFetchMore());
+        QCOMPARE(conn.execute(QStringLiteral("UPDATE big SET t = 'changed' WHERE n = 7")), 1);
+        QCOMPARE(reading.recordCount(), 20000);
+        DbDataset mode;
+        mode.setConnection(&conn);
+        mode.setSql(QStringLiteral("PRAGMA journal_mode"));
+        mode.open();
+        QCOMPARE(mode.field(0).asString(), journal);
     }
 };
 

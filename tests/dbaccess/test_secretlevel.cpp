@@ -115,6 +115,28 @@ private slots:
         SetSecretKeyFile(m_key);
     }
 
+    // Level "1" works on code-page bytes: a password with a character outside the code page is
+    // refused, never stored as another password; levels "0" and "2" keep it.
+    void levelOneRefusesWhatItCannotCarry_data()
+    {
+        QTest::addColumn<QString>("password");
+        QTest::newRow("umlauts") << QStringLiteral("pässwörd");
+        QTest::newRow("euro sign") << QStringLiteral("€100");
+        QTest::newRow("outside the basic plane") << QStringLiteral("pw\U0001F511");
+        QTest::newRow("simplified Chinese") << QStringLiteral("密码这");
+    }
+    void levelOneRefusesWhatItCannotCarry()
+    {
+        QFETCH(QString, password);
+        QString error;
+        QCOMPARE(EncodeSecretValue(QStringLiteral("1"), password, error), QString());
+        QVERIFY2(error.contains(QStringLiteral("レベル1")), qPrintable(error));
+        for (const QString &level : {QStringLiteral("0"), QStringLiteral("2")}) {
+            const QString value = stored(level, password);
+            QCOMPARE(DecodeSecretValue(level, value, error), password);
+        }
+    }
+
     void otherLevels()
     {
         QString error;

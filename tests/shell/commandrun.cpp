@@ -2,7 +2,8 @@
 
 #include <QProcess>
 
-CommandRun RunLedgrin(const QStringList &ArgArgs, const QString &ArgConfig, const QString &ArgWork)
+CommandRun RunLedgrin(const QStringList &ArgArgs, const QString &ArgConfig, const QString &ArgWork,
+                      const QHash<QString, QString> &ArgEnv)
 {
     QProcess process;
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
@@ -11,6 +12,12 @@ CommandRun RunLedgrin(const QStringList &ArgArgs, const QString &ArgConfig, cons
     // No display at all: a scheduled job has none.
     env.remove(QStringLiteral("DISPLAY"));
     env.remove(QStringLiteral("QT_QPA_PLATFORM"));
+    for (auto it = ArgEnv.begin(); it != ArgEnv.end(); ++it) {
+        if (it.value().isEmpty())
+            env.remove(it.key());
+        else
+            env.insert(it.key(), it.value());
+    }
     process.setProcessEnvironment(env);
     process.start(qEnvironmentVariable("LEDGRIN_BIN"), ArgArgs);
     CommandRun result;

@@ -1,6 +1,7 @@
 #pragma once
 // The real program run from the command line, as a scheduled job runs it: no display, its own
 // settings and work folders.
+#include <QHash>
 #include <QString>
 #include <QStringList>
 
@@ -10,5 +11,7 @@ struct CommandRun {
     QString err;
 };
 
-// LEDGRIN_BIN with ArgArgs; settings under ArgConfig (XDG_CONFIG_HOME), work folder ArgWork.
-CommandRun RunLedgrin(const QStringList &ArgArgs, const QString &ArgConfig, const QString &ArgWork);
+// LEDGRIN_BIN with ArgArgs; settings under ArgConfig (XDG_CONFIG_HOME), work folder ArgWork, and
+// the variables of ArgEnv set on top (an empty value unsets one).
+CommandRun RunLedgrin(const QStringList &ArgArgs, const QString &ArgConfig, const QString &ArgWork,
+                      const QHash<QString, QString> &ArgEnv = {});

@@ -5,8 +5,10 @@
 #include "common/zu_textlines.h"
 #include "dbaccess/connsecret.h"
 #include "dbaccess/db_connection.h"
+#include "tests/common/filefaults.h"
 #include "tests/dbaccess/dbtest_support.h"
 
+#include <QCryptographicHash>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -158,6 +160,117 @@ private slots:
         QCOMPARE(result.status, 2);
         QCOMPARE(result.out, QString());
         QVERIFY2(result.err.startsWith(err), qPrintable(result.err));
+    }
+
+    // A comparison reads both files without changing a byte of either, whatever their journal mode.
+    void filesStayAsTheyWere_data()
+    {
+        QTest::addColumn<QString>("journal");
+        QTest::newRow("rollback journal") << "delete";
+        QTest::newRow("WAL") << "wal";
+    }
+    void filesStayAsTheyWere()
+    {
+        QFETCH(QString, journal);
+        const QString ddl = QStringLiteral("PRAGMA journal_mode=") + journal
+            + QStringLiteral(";CREATE TABLE a(x int, y varchar(4));CREATE TABLE b(z int);INSERT INTO b VALUES (1);");
+        const QStringList strings = makePair(QStringLiteral("sqlite"), ddl, ddl + QStringLiteral("CREATE TABLE c(z int);"));
+        QStringList files;
+        QList<QByteArray> before;
+        for (const QString &connect : strings) {
+            for (const auto &pair : DbParseConnectionString(connect)) {
+                if (pair.first == QLatin1String("DATA SOURCE"))
+                    files << pair.second;
+            }
+            QVERIFY(QFileInfo(files.last()).size() > 0);
+            before << QCryptographicHash::hash(FileBytes(files.last()), QCryptographicHash::Md5);
+        }
+        const QString cpi = writeCpi(strings[0], strings[1], false);
+        QVERIFY(!cpi.isEmpty());
+        QCOMPARE(ledgrin(QStringLiteral("-K:") + cpi).status, 1);
+        for (int i = 0; i < 2; ++i)
+            QCOMPARE(QCryptographicHash::hash(FileBytes(files[i]), QCryptographicHash::Md5), before[i]);
+    }
+
+    // Names with control characters cannot forge a report line: each report line is one line, its
+    // control characters and backslashes escaped.
+    void namesCannotForgeLines()
+    {
+        const QStringList strings = makePair(
+            QStringLiteral("sqlite"),
+            QStringLiteral("CREATE TABLE \"x\nStep2 forged\"(a int);CREATE TABLE t(\"c\r\nd\" int, e int);"),
+            QStringLiteral("CREATE TABLE \"a\\b\t\x01\"(a int);CREATE TABLE t(\"c\" int, e text);"));
+        const QString cpi = writeCpi(strings[0], strings[1], false);
+        QVERIFY(!cpi.isEmpty());
+        const CommandRun result = ledgrin(QStringLiteral("-K:") + cpi);
+        QCOMPARE(result.status, 1);
+        QCOMPARE(result.out, CnsCheckStep1 + QStringLiteral("\nx\\nStep2 forged\n") + CnsCheckStep2
+                                 + QStringLiteral("\na\\\\b\\t\\x01\n") + CnsCheckStep3
+                                 + QStringLiteral("\nt: 列名(c\\r\\nd)x(c)\nt: 型\n"));
+    }
+
+    // Under another account: strings without a password take it from libpq's own sources; a
+    // password encrypted with another user's key fails with a message that says what to do.
+    void passwordUnderAnotherAccount_data()
+    {
+        QTest::addColumn<QString>("source");
+        QTest::addColumn<int>("status");
+        QTest::newRow("PGPASSWORD") << "PGPASSWORD" << 0;
+        QTest::newRow("~/.pgpass") << "pgpass" << 0;
+        QTest::newRow("service file") << "service" << 0;
+        QTest::newRow("no source") << "none" << 2;
+        QTest::newRow("another user's key") << "other key" << 2;
+    }
+    void passwordUnderAnotherAccount()
+    {
+        QFETCH(QString, source);
+        QFETCH(int, status);
+        if (!dbtest::havePostgres())
+            QSKIP("LEDGRIN_PG_HOST is not set");
+        const QString password = qEnvironmentVariable("LEDGRIN_PG_PASSWORD");
+        const QString ddl = QStringLiteral("CREATE TABLE a(x int);");
+        QStringList strings = makePair(QStringLiteral("postgres"), ddl, ddl);
+        const QString home = m_dir.filePath(QStringLiteral("home %1").arg(++m_count));
+        QVERIFY(QDir().mkpath(home));
+        QHash<QString, QString> env{{"HOME", home}, {"PGPASSWORD", ""}, {"PGPASSFILE", ""}, {"PGSERVICE", ""},
+                                    {"PGSERVICEFILE", ""}};
+        auto writeFile = [](const QString &ArgPath, const QByteArray &ArgBytes) {
+            QFile file(ArgPath);
+            return file.open(QIODevice::WriteOnly) && file.write(ArgBytes) == ArgBytes.size()
+                && file.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+        };
+        if (source == QLatin1String("PGPASSWORD")) {
+            env["PGPASSWORD"] = password;
+        } else if (source == QLatin1String("pgpass")) {
+            QVERIFY(writeFile(home + QStringLiteral("/.pgpass"), "*:*:*:*:" + password.toUtf8() + '\n'));
+        } else if (source == QLatin1String("service")) {
+            const QString file = home + QStringLiteral("/pg_service.conf");
+            QVERIFY(writeFile(file, "[ledgrin]\npassword=" + password.toUtf8() + '\n'));
+            env["PGSERVICEFILE"] = file;
+            env["PGSERVICE"] = QStringLiteral("ledgrin");
+        }
+        QString cpi;
+        if (source == QLatin1String("other key")) {
+            SetSecretKeyFile(m_dir.filePath(QStringLiteral("other user/secret.key")));
+            cpi = writeCpi(strings[0], strings[1], true);
+            SetSecretKeyFile(config() + QStringLiteral("/ledgrin/secret.key"));
+        } else {
+            for (QString &connect : strings)
+                connect.remove(QStringLiteral(";Password=") + password);
+            cpi = writeCpi(strings[0], strings[1], false);
+        }
+        QVERIFY(!cpi.isEmpty());
+
+        const CommandRun result = RunLedgrin({QStringLiteral("-K:") + cpi}, config(), m_dir.filePath(QStringLiteral("work")), env);
+        QVERIFY2(result.status == status, qPrintable(result.err));
+        if (status == 0)
+            QCOMPARE(result.out, CnsCheckStep1 + '\n' + CnsCheckStep2 + '\n' + CnsCheckStep3 + '\n');
+        if (source == QLatin1String("other key")) {
+            QVERIFY2(result.err.contains(QStringLiteral("平文")) && result.err.contains(QStringLiteral("PGPASSWORD"))
+                         && result.err.contains(QStringLiteral("~/.pgpass")),
+                     qPrintable(result.err));
+        }
+        QVERIFY(!result.err.contains(password));
     }
 };
 

@@ -44,6 +44,12 @@ QString rows(const QString &ArgConnect, const QString &ArgSql)
     return lines.join(QLatin1Char(';'));
 }
 
+bool writeFile(const QString &ArgPath, const QByteArray &ArgBytes)
+{
+    QFile file(ArgPath);
+    return file.open(QIODevice::WriteOnly) && file.write(ArgBytes) == ArgBytes.size();
+}
+
 // A mapping line's nine items: destination column, source column, fixed value.
 QStringList mapped(const QString &ArgDest, const QString &ArgSource, const QString &ArgValue = QString())
 {
@@ -222,6 +228,62 @@ private slots:
         const CommandRun result = ledgrin(m_dir.filePath(QStringLiteral("無い.CIS")));
         QCOMPARE(result.status, 2);
         QVERIFY2(result.err.startsWith(QStringLiteral("*E:ファイルを読めません(")), qPrintable(result.err));
+    }
+
+    // Under another account: a file without a password takes it from libpq's own sources; a
+    // password encrypted with another user's key fails with a message that says what to do.
+    void passwordUnderAnotherAccount_data()
+    {
+        QTest::addColumn<QString>("source");
+        QTest::addColumn<int>("status");
+        QTest::newRow("PGPASSWORD") << "PGPASSWORD" << 0;
+        QTest::newRow("~/.pgpass") << "pgpass" << 0;
+        QTest::newRow("service file") << "service" << 0;
+        QTest::newRow("no source") << "none" << 1;
+        QTest::newRow("another user's key") << "other key" << 1;
+    }
+    void passwordUnderAnotherAccount()
+    {
+        QFETCH(QString, source);
+        QFETCH(int, status);
+        const QString password = qEnvironmentVariable("LEDGRIN_PG_PASSWORD");
+        const QString home = m_dir.filePath(QStringLiteral("home %1").arg(++m_count));
+        QVERIFY(QDir().mkpath(home));
+        QHash<QString, QString> env{{"HOME", home}, {"PGPASSWORD", ""}, {"PGPASSFILE", ""}, {"PGSERVICE", ""},
+                                    {"PGSERVICEFILE", ""}};
+        QString connect = QString(m_pg).remove(QStringLiteral(";Password=") + password);
+        if (source == QLatin1String("PGPASSWORD")) {
+            env["PGPASSWORD"] = password;
+        } else if (source == QLatin1String("pgpass")) {
+            QVERIFY(writeFile(home + QStringLiteral("/.pgpass"), "*:*:*:*:" + password.toUtf8() + '\n'));
+            QVERIFY(QFile::setPermissions(home + QStringLiteral("/.pgpass"), QFileDevice::ReadOwner | QFileDevice::WriteOwner));
+        } else if (source == QLatin1String("service")) {
+            const QString file = home + QStringLiteral("/pg_service.conf");
+            QVERIFY(writeFile(file, "[ledgrin]\npassword=" + password.toUtf8() + '\n'));
+            env["PGSERVICEFILE"] = file;
+            env["PGSERVICE"] = QStringLiteral("ledgrin");
+        }
+        if (source == QLatin1String("other key")) {
+            SetSecretKeyFile(m_dir.filePath(QStringLiteral("other user/secret.key")));
+            connect = m_pg;
+        }
+        const QString cpi = writeCpi(connect, QStringLiteral("受注"), connect, QStringLiteral("受注_戻"));
+        SetSecretKeyFile(config() + QStringLiteral("/ledgrin/secret.key"));
+        QVERIFY(!cpi.isEmpty());
+        execute(m_pg, QStringLiteral("DELETE FROM 受注_戻"));
+
+        const CommandRun result = RunLedgrin({QStringLiteral("-B:") + writeCis({cpi})}, config(),
+                                             m_dir.filePath(QStringLiteral("work")), env);
+        QVERIFY2(result.status == status, qPrintable(result.err));
+        QCOMPARE(rows(m_pg, QStringLiteral("SELECT count(*) FROM 受注_戻")), status == 0 ? QStringLiteral("3") : QStringLiteral("0"));
+        if (source == QLatin1String("none"))
+            QVERIFY2(result.err.startsWith(QStringLiteral("*E:コピー元に接続できません")), qPrintable(result.err));
+        if (source == QLatin1String("other key")) {
+            QVERIFY2(result.err.contains(QStringLiteral("平文")) && result.err.contains(QStringLiteral("PGPASSWORD"))
+                         && result.err.contains(QStringLiteral("~/.pgpass")),
+                     qPrintable(result.err));
+        }
+        QVERIFY(!result.err.contains(password));
     }
 };
 

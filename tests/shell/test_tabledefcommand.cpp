@@ -4,12 +4,14 @@
 #include "tests/dbaccess/dbtest_support.h"
 #include "tests/spreadsheet/xlsxreader.h"
 
+#include <QCryptographicHash>
 #include <QFile>
 #include <QJsonArray>
 #include <QJsonObject>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QTest>
+#include <algorithm>
 
 namespace {
 
@@ -28,6 +30,10 @@ private slots:
     void exitStatus();
     void sqliteWorkbook();
     void postgresWorkbook();
+    void unreadableTablesAreNamed();
+    void sqliteFileStaysAsItWas_data();
+    void readOnlyWorkbookNotReplaced();
+    void sqliteFileStaysAsItWas();
 
 private:
     // Runs the program with the arguments, with no display to show a window on.
@@ -168,11 +174,16 @@ void TestTableDefCommand::postgresWorkbook()
             "INSERT INTO \"Mixed Case\" SELECT n, 'n' FROM generate_series(1, 3) n;"
             "COMMENT ON TABLE \"Mixed Case\" IS '=HYPERLINK(\"http://example.com\")';"
             "CREATE TABLE emp (id int); INSERT INTO emp VALUES (1);"
+            "COMMENT ON TABLE emp IS U&'a \\FFFE b \\FFFF';"
             "CREATE SCHEMA other; CREATE TABLE other.emp (id int, x int);"));
     }
     const QString path = m_dir.filePath("pg.xlsx");
     const Run result = run({"-S:" + path, "-C:" + dbtest::pgAdoString(database)});
-    QCOMPARE(result.exitCode, 0);
+    // The structure of a table off the search path is not read: the workbook says so, and so does
+    // the exit status.
+    QCOMPARE(result.exitCode, 4);
+    QVERIFY2(result.errors.contains("\n*E:other.emp: "), qPrintable(result.errors));
+    QCOMPARE(result.errors.count("\n*E:"), 2);
     const QJsonObject book = ReadWorkbook(path);
     const QJsonArray sheets = book["sheets"].toArray();
     QStringList names;
@@ -185,11 +196,115 @@ void TestTableDefCommand::postgresWorkbook()
     QCOMPARE(contents["D3"]["value"].toInt(), 3);
     QCOMPARE(contents["D4"]["value"].toInt(), 0);
     QCOMPARE(contents["D5"]["value"].toInt(), 1);
+    // A comment with characters that XML cannot hold: the workbook opens, the characters escaped.
+    QCOMPARE(contents["C5"]["value"].toString(), "a _xFFFE_ b _xFFFF_");
     const QJsonObject mixed = sheets[1].toObject();
     const int head = headRow(mixed);
     QVERIFY(head > 0);
     QCOMPARE(mixed["cells"][XlsxCellName(head + 2, 1)]["value"].toString(), "Note");
     dbtest::pgDropDatabase(database);
+}
+
+// A role that may read one table of three: the workbook is written with the other two marked, both
+// are named on standard error, and the exit status says that the workbook is incomplete.
+void TestTableDefCommand::unreadableTablesAreNamed()
+{
+    if (!dbtest::havePostgres())
+        QSKIP("no PostgreSQL test server");
+    const QString database = QStringLiteral("ledgrin_tabledefcommand_role");
+    const QString role = QStringLiteral("ledgrin_t_spec_reader");
+    dbtest::pgCreateDatabase(database);
+    {
+        DbConnection pg;
+        pg.setConnectionString(dbtest::pgAdoString(database));
+        pg.open();
+        pg.executeScript(QStringLiteral(
+            "DROP ROLE IF EXISTS %1; CREATE ROLE %1 LOGIN PASSWORD 'reader pw';"
+            "CREATE TABLE open_t (id int PRIMARY KEY, v text); INSERT INTO open_t VALUES (1, 'a'), (2, 'b');"
+            "CREATE TABLE \"closed\nStep 1\" (id int); CREATE TABLE secret (id int); INSERT INTO secret VALUES (1);"
+            "GRANT SELECT ON open_t TO %1;").arg(role));
+    }
+    QString connect = dbtest::pgAdoString(database);
+    connect.replace(QStringLiteral("User ID=") + qEnvironmentVariable("LEDGRIN_PG_USER"), QStringLiteral("User ID=") + role)
+        .replace(QStringLiteral("Password=") + qEnvironmentVariable("LEDGRIN_PG_PASSWORD"), QStringLiteral("Password=reader pw"));
+    const QString path = m_dir.filePath("role.xlsx");
+    const Run result = run({"-S:" + path, "-C:" + connect});
+    QCOMPARE(result.exitCode, 4);
+    // Each unreadable table named on a line of its own, a control character in its name escaped.
+    const QStringList lines = result.errors.split('\n');
+    for (const QString &name : {QStringLiteral("closed\\nStep 1"), QStringLiteral("secret")}) {
+        QVERIFY2(std::any_of(lines.begin(), lines.end(), [&](const QString &ArgLine) { return ArgLine.startsWith("*E:" + name + ": "); }),
+                 qPrintable(result.errors));
+    }
+    QVERIFY2(!result.errors.contains("*E:open_t"), qPrintable(result.errors));
+    QVERIFY(!result.errors.contains("reader pw"));
+
+    const QJsonObject book = ReadWorkbook(path);
+    const QJsonArray sheets = book["sheets"].toArray();
+    QCOMPARE(sheets.size(), 4);
+    const QJsonObject contents = sheets[0]["cells"].toObject();
+    for (int i = 0; i < 3; ++i) {
+        const int row = 2 + i;
+        const bool readable = contents[XlsxCellName(row, 1)]["value"].toString().contains("open_t");
+        QCOMPARE(contents[XlsxCellName(row, 3)]["value"].isNull() || contents[XlsxCellName(row, 3)]["value"].isUndefined(),
+                 !readable);
+        QCOMPARE(contents[XlsxCellName(row, 4)]["value"].toString().startsWith("*E:"), !readable);
+        const QJsonObject sheet = sheets[1 + i]["cells"].toObject();
+        QCOMPARE(sheet["A2"]["value"].toString().startsWith("*E:"), !readable);
+        if (readable)
+            QCOMPARE(contents[XlsxCellName(row, 3)]["value"].toInt(), 2);
+    }
+    dbtest::pgDropDatabase(database);
+    DbConnection admin;
+    admin.setConnectionString(dbtest::pgAdoString(qEnvironmentVariable("LEDGRIN_PG_DB")));
+    admin.open();
+    admin.execute(QStringLiteral("DROP ROLE ") + role);
+}
+
+// Writing the workbook of a SQLite file reads it without changing a byte, whatever its journal mode.
+void TestTableDefCommand::sqliteFileStaysAsItWas_data()
+{
+    QTest::addColumn<QString>("journal");
+    QTest::newRow("rollback journal") << "delete";
+    QTest::newRow("WAL") << "wal";
+}
+
+void TestTableDefCommand::sqliteFileStaysAsItWas()
+{
+    QFETCH(QString, journal);
+    const QString file = m_dir.filePath(journal + ".db");
+    {
+        DbConnection create;
+        create.setConnectionString(sqliteString(file) + QStringLiteral(";FailIfMissing=False"));
+        create.open();
+        create.executeScript(QStringLiteral("PRAGMA journal_mode=") + journal
+                             + QStringLiteral(";CREATE TABLE t (id INTEGER PRIMARY KEY, v TEXT); INSERT INTO t VALUES (1, 'x');"));
+    }
+    QFile db(file);
+    QVERIFY(db.open(QIODevice::ReadOnly));
+    const QByteArray before = QCryptographicHash::hash(db.readAll(), QCryptographicHash::Md5);
+    db.close();
+    const Run result = run({"-S:" + m_dir.filePath(journal + ".xlsx"), "-C:" + sqliteString(file)});
+    QCOMPARE(result.exitCode, 0);
+    QVERIFY(db.open(QIODevice::ReadOnly));
+    QCOMPARE(QCryptographicHash::hash(db.readAll(), QCryptographicHash::Md5), before);
+}
+
+// A workbook file marked read-only is not replaced: a message and the exit status of a file that
+// cannot be written.
+void TestTableDefCommand::readOnlyWorkbookNotReplaced()
+{
+    const QString path = m_dir.filePath("frozen.xlsx");
+    QFile old(path);
+    QVERIFY(old.open(QIODevice::WriteOnly) && old.write("old") == 3);
+    old.close();
+    QVERIFY(QFile::setPermissions(path, QFileDevice::ReadOwner | QFileDevice::ReadGroup | QFileDevice::ReadOther));
+    const Run result = run({"-S:" + path, "-C:" + sqliteString(m_db)});
+    QCOMPARE(result.exitCode, 3);
+    QVERIFY2(result.errors.contains("*E:ワークブックを保存できません") && result.errors.contains("読み取り専用"),
+             qPrintable(result.errors));
+    QVERIFY(old.open(QIODevice::ReadOnly));
+    QCOMPARE(old.readAll(), QByteArray("old"));
 }
 
 QTEST_GUILESS_MAIN(TestTableDefCommand)

@@ -87,7 +87,9 @@ def summary(path):
 
 
 if __name__ == "__main__":
+    # ASCII with \u escapes: a text that openpyxl decodes into a lone surrogate (a header's "_xD800_")
+    # still reaches the test as it is.
     if sys.argv[1] == "--summary":
-        print(json.dumps(summary(sys.argv[2]), ensure_ascii=False))
+        print(json.dumps(summary(sys.argv[2])))
     else:
-        print(json.dumps(full(sys.argv[1]), ensure_ascii=False))
+        print(json.dumps(full(sys.argv[1])))

@@ -9,6 +9,8 @@ class TestZueTexts : public QObject {
 private slots:
     void sheetName_data();
     void sheetName();
+    void xmlText_data();
+    void xmlText();
     void pageText_data();
     void pageText();
     void pageTextLong();
@@ -36,6 +38,9 @@ void TestZueTexts::sheetName_data()
     QTest::newRow("full-width duplicate ignoring case") << "ｅｍｐ" << QStringList{"ＥＭＰ"} << "ｅｍｐ (2)";
     QTest::newRow("third of a name") << "EMP" << QStringList{"emp", "Emp (2)"} << "EMP (3)";
     QTest::newRow("duplicate after cleaning") << "a/b" << QStringList{"A_B"} << "a_b (2)";
+    QTest::newRow("control characters") << "a\tb\nc\x01" "d\x7F" << QStringList{} << "a_b_c_d_";
+    QTest::newRow("non-characters and a lone surrogate")
+        << QStringLiteral("a\uFFFE") + QChar(0xD800) + "b\uFFFF" << QStringList{} << "a__b_";
     QTest::newRow("long duplicate stays within 31") << long40 << QStringList{QString(31, u'表')}
                                                      << QString(27, u'表') + " (2)";
 }
@@ -62,6 +67,37 @@ void TestZueTexts::pageText_data()
     QTest::newRow("literal ampersand before G kept apart")
         << QStringList{"A&&G", "", ""} << QStringLiteral("&LA&&\u200BG");
     QTest::newRow("lone ampersand at the end dropped") << QStringList{"R&", "x", ""} << "&LR&Cx";
+    QTest::newRow("characters the XML cannot hold escaped")
+        << QStringList{"/tmp/a\x01" "b", "\uFFFF", ""} << "&L/tmp/a_x0001_b&C_xFFFF_";
+}
+
+void TestZueTexts::xmlText_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<int>("max");
+    QTest::addColumn<QString>("expected");
+    const QString key = QStringLiteral("\U0001F511");
+    QTest::newRow("plain") << "表 abc" << -1 << "表 abc";
+    QTest::newRow("tab, line feed and carriage return kept") << "a\tb\nc\rd" << -1 << "a\tb\nc\rd";
+    QTest::newRow("C0 controls") << "a\x01" "b\x1F" "c" << -1 << "a_x0001_b_x001F_c";
+    QTest::newRow("NUL") << QStringLiteral("a") + QChar(u'\0') + "b" << -1 << "a_x0000_b";
+    QTest::newRow("non-characters") << "\uFFFEx\uFFFF" << -1 << "_xFFFE_x_xFFFF_";
+    QTest::newRow("lone high surrogate at the end") << QStringLiteral("a") + QChar(0xD800) << -1 << "a_xD800_";
+    QTest::newRow("lone low surrogate") << QStringLiteral("a") + QChar(0xDC00) + "b" << -1 << "a_xDC00_b";
+    QTest::newRow("pair in the wrong order") << QString(QChar(0xDC00)) + QChar(0xD800) << -1 << "_xDC00__xD800_";
+    QTest::newRow("pair kept") << "a" + key << -1 << "a" + key;
+    QTest::newRow("cut before an escape that would not fit") << "ab\x01" "c" << 4 << "ab";
+    QTest::newRow("cut after a whole escape") << "ab\x01" "c" << 9 << "ab_x0001_";
+    QTest::newRow("cut before a pair that would not fit") << "a" + key << 2 << "a";
+    QTest::newRow("not cut when it fits") << "abc" << 3 << "abc";
+}
+
+void TestZueTexts::xmlText()
+{
+    QFETCH(QString, text);
+    QFETCH(int, max);
+    QFETCH(QString, expected);
+    QCOMPARE(Zue_XmlText(text, max), expected);
 }
 
 void TestZueTexts::pageText()

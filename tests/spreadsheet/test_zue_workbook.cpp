@@ -76,6 +76,8 @@ private slots:
     void closeAfterSaveWritesNothing();
     void manyRows();
     void manySheets();
+    void textsTheXmlCannotHold_data();
+    void textsTheXmlCannotHold();
 
 private:
     QJsonObject cell(int ArgSheet, const QString &ArgName) const;
@@ -416,6 +418,51 @@ void TestZueWorkbook::manySheets()
     const QJsonArray sheets = ReadWorkbookSummary(Zue_FileName)["sheets"].toArray();
     QCOMPARE(sheets.size(), CnsSheets);
     QCOMPARE(sheets.last()["lastRow"].toArray(), (QJsonArray{CnsSheets - 1, "=1+1", "2024-02-29T00:00:00"}));
+}
+
+void TestZueWorkbook::textsTheXmlCannotHold_data()
+{
+    QTest::addColumn<int>("sheets");
+    QTest::newRow("inline texts") << 1;
+    QTest::newRow("shared texts of a many-sheet book") << 40;
+}
+
+// Characters that XML 1.0 cannot hold, in a cell, a sheet name, a link's caption and a footer, give
+// a workbook that a reader opens: each is written as the file format's escape, the other control
+// characters as before.
+void TestZueWorkbook::textsTheXmlCannotHold()
+{
+    QFETCH(int, sheets);
+    QString bad = QStringLiteral("a\uFFFEb\uFFFFc");
+    bad += QChar(0xD800);
+    bad += QStringLiteral("d");
+    bad += QChar(0xDC00);
+    bad += QStringLiteral("e");
+    bad += QChar(u'\0');
+    bad += QStringLiteral("f\x01g\x1Fh\tI\nJ\U0001F511");
+    const QString escaped = QStringLiteral("a_xFFFE_b_xFFFF_c_xD800_d_xDC00_e_x0000_f_x0001_g_x001F_h\tI\nJ\U0001F511");
+    QTemporaryDir dir;
+    Zue_FileName = dir.filePath("xml.xlsx");
+    Zue_Open(nullptr);
+    Zue_BookCreate();
+    QVERIFY(Zue_ChangeOrMakeSheet(0, "first"));
+    QVERIFY(Zue_ChangeOrMakeSheet(1, "x" + bad));
+    for (int i = 2; i < sheets; ++i)
+        QVERIFY(Zue_ChangeOrMakeSheet(i, "t" + QString::number(i)));
+    QVERIFY(Zue_ChangeSheet("x" + bad));
+    Zue_SheetFooter(bad, "", "");
+    QVERIFY(Zue_SetCellsValue(0, 0, bad));
+    QVERIFY(Zue_SetCellsLink(1, 0, "x" + bad, bad.left(5)));
+    QVERIFY2(Zue_BookSave(), qPrintable(Zue_LastError()));
+
+    const QJsonObject book = ReadWorkbook(Zue_FileName);
+    QVERIFY(!book.isEmpty());
+    const QJsonObject sheet = book["sheets"][1].toObject();
+    const QString name = QStringLiteral("xa_b_c_d_e_f_g_h_I_J\U0001F511");
+    QCOMPARE(sheet["name"].toString(), name);
+    QCOMPARE(sheet["cells"]["A1"]["value"].toString(), escaped);
+    QCOMPARE(sheet["rawFooter"].toString(), "&L" + escaped);
+    QCOMPARE(sheet["cells"]["A2"]["value"].toString(), QStringLiteral("=HYPERLINK(\"#'%1'!A1\",\"a_xFFFE_b_xFFFF_c\")").arg(name));
 }
 
 QTEST_GUILESS_MAIN(TestZueWorkbook)

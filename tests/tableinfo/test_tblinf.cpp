@@ -560,6 +560,47 @@ private slots:
         QCOMPARE(selector->currentIndex(), chosen);
         QCOMPARE(gridRows(grid(), {CnsRetuItemName}), (QStringList{"order_no", "line_no", "qty"}));
     }
+
+    // An output file marked read-only (the workbook, a DDL script) is replaced only when the user
+    // says so in the box, and keeps its mark.
+    void readOnlyOutputAskedFirst_data()
+    {
+        QTest::addColumn<QString>("button");
+        QTest::addColumn<QString>("file");
+        QTest::addColumn<int>("answer");
+        for (const int answer : {int(mrNo), int(mrYes)}) {
+            const char *said = answer == mrYes ? "yes" : "no";
+            QTest::addRow("workbook, %s", said) << "SpeedButtonMkOraShiyou" << "test_tblinf.xlsx" << answer;
+            QTest::addRow("DDL script, %s", said) << "BitBtn_MkSQL" << "lines.sql" << answer;
+        }
+    }
+    void readOnlyOutputAskedFirst()
+    {
+        QFETCH(QString, button);
+        QFETCH(QString, file);
+        QFETCH(int, answer);
+        use(QStringLiteral("sqlite"));
+        show(QStringLiteral("lines"));
+        const QString path = work.filePath(file);
+        QFile old(path);
+        QVERIFY(old.open(QIODevice::WriteOnly | QIODevice::Truncate) && old.write("old") == 3);
+        old.close();
+        const QFileDevice::Permissions readOnly = QFileDevice::ReadOwner | QFileDevice::ReadGroup | QFileDevice::ReadOther;
+        QVERIFY(QFile::setPermissions(path, readOnly));
+        info->SaveFileName = [&](const QString &, const QString &) { return path; };
+        {
+            const ReportRecorder boxes{std::uint16_t(answer)};
+            in<QPushButton>(info.get(), button.toUtf8().constData())->click();
+            QCOMPARE(boxes.reports.size(), 1);
+            QVERIFY2(boxes.reports[0].Text.contains(path), qPrintable(boxes.reports[0].Text));
+        }
+        QVERIFY(old.open(QIODevice::ReadOnly));
+        QCOMPARE(old.readAll() == "old", answer == mrNo);
+        old.close();
+        QCOMPARE(QFile::permissions(path) & ~(QFileDevice::ReadUser | QFileDevice::WriteUser | QFileDevice::ExeUser), readOnly);
+        QVERIFY(!in<QPushButton>(info.get(), "SpeedButtonMkOraShiyou")->isHidden());
+        QVERIFY(QFile::setPermissions(path, readOnly | QFileDevice::WriteOwner));
+    }
 };
 
 QTEST_MAIN(TestTableInfo)

@@ -333,6 +333,36 @@ private slots:
         QCOMPARE(fileBytes(path), written);
     }
 
+    // A SQL file marked read-only is replaced only when the user says so in the box, and keeps its mark.
+    void readOnlySqlFileAskedFirst_data()
+    {
+        QTest::addColumn<int>("answer");
+        QTest::newRow("no") << int(mrNo);
+        QTest::newRow("yes") << int(mrYes);
+    }
+    void readOnlySqlFileAskedFirst()
+    {
+        QFETCH(int, answer);
+        const QString path = work.filePath(QStringLiteral("frozen.sql"));
+        QFile old(path);
+        QVERIFY(old.open(QIODevice::WriteOnly | QIODevice::Truncate) && old.write("old\r\n") == 5);
+        old.close();
+        const QFileDevice::Permissions readOnly = QFileDevice::ReadOwner | QFileDevice::ReadGroup | QFileDevice::ReadOther;
+        QVERIFY(QFile::setPermissions(path, readOnly));
+        memo->RichEdit1->setPlainText(QStringLiteral("select 1"));
+        memo->CheckBoxAlias->setChecked(false);
+        memo->EditFID->setText(path);
+        {
+            const ReportRecorder boxes{std::uint16_t(answer)};
+            click(QStringLiteral("SpeedButtonUpWrite"));
+            QCOMPARE(boxes.reports.size(), 1);
+            QVERIFY2(boxes.reports[0].Text.contains(path), qPrintable(boxes.reports[0].Text));
+        }
+        QCOMPARE(fileBytes(path), answer == mrYes ? QByteArray("select 1\r\n") : QByteArray("old\r\n"));
+        QCOMPARE(QFile::permissions(path) & ~(QFileDevice::ReadUser | QFileDevice::WriteUser | QFileDevice::ExeUser), readOnly);
+        QVERIFY(QFile::setPermissions(path, readOnly | QFileDevice::WriteOwner));
+    }
+
     void ctrlSWithAPatternAsksForTheName()
     {
         memo->show();

@@ -303,6 +303,25 @@ private slots:
         QCOMPARE(get(QStringLiteral("ORACLE1"), QStringLiteral("PASSWORD")), QStringLiteral("tiger"));
     }
 
+    // A password that level "1" cannot carry is refused with a box, not stored as another one: the
+    // file keeps the level and the password it had.
+    void levelOneRefusesAPasswordItCannotCarry()
+    {
+        put(QStringLiteral("DB"), QStringLiteral("DBTYPE1"), QStringLiteral("ORACLE"));
+        put(QStringLiteral("ORACLE1"), QStringLiteral("PASSWORD"), QStringLiteral("tiger"));
+        ReportRecorder boxes;
+        {
+            auto window = open();
+            enterCode(window->NumEditSecretLevel, QStringLiteral("1"));
+            typeInto(window->EditPassword, QStringLiteral("pässwörd"));
+            closeWithF9(window.get());
+        }
+        QCOMPARE(boxes.texts().size(), 1);
+        QVERIFY2(boxes.texts()[0].contains(QStringLiteral("レベル1")), qPrintable(boxes.texts()[0]));
+        QCOMPARE(get(QStringLiteral("ALL"), QStringLiteral("SecretLevel")), QStringLiteral("0"));
+        QCOMPARE(get(QStringLiteral("ORACLE1"), QStringLiteral("PASSWORD")), QStringLiteral("tiger"));
+    }
+
     void sectionFollowsTheKind_data()
     {
         QTest::addColumn<QString>("kind");

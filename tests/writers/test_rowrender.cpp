@@ -8,6 +8,7 @@
 #include <QDateTime>
 #include <QTemporaryDir>
 #include <QtTest>
+#include <cmath>
 
 namespace {
 
@@ -268,6 +269,13 @@ private slots:
     {
         QCOMPARE(RowCellValue(ftInteger, "12", false), QVariant(qlonglong(12)));
         QCOMPARE(RowCellValue(ftFMTBcd, "-1.25", false), QVariant(-1.25));
+        QCOMPARE(RowCellValue(ftFloat, "0", false), QVariant(qlonglong(0)));
+        // A negative zero keeps its sign: a float, not the integer 0.
+        for (const char *zero : {"-0", "-0.0"}) {
+            const QVariant value = RowCellValue(ftFloat, zero, false);
+            QCOMPARE(value.typeId(), QMetaType::Double);
+            QVERIFY2(value.toDouble() == 0 && std::signbit(value.toDouble()), zero);
+        }
         QCOMPARE(RowCellValue(ftBoolean, "True", false), QVariant(true));
         QCOMPARE(RowCellValue(ftDate, "2001/02/03", false), QVariant(QDate(2001, 2, 3)));
         QCOMPARE(RowCellValue(ftDateTime, "2001/02/03 04:05:06", false), QVariant(QDateTime(QDate(2001, 2, 3), QTime(4, 5, 6))));

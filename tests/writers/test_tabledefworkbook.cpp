@@ -51,6 +51,7 @@ private slots:
     void tandoku();
     void abortKeepsContents();
     void postgresRowCounts();
+    void unreadableStructureIsMarked();
     void failedSave();
     void defaultFileInWorkFolder();
 
@@ -171,6 +172,11 @@ void TestTableDefWorkbook::contentsAndTableSheets()
         for (int col = 0; col < 4; ++col)
             QCOMPARE(cell(contents, XlsxCellName(r, col))["border"].toArray(), CnsThin);
     }
+    // The entry that is not in the database has no count: it is marked beside its row and reported.
+    for (int i = 0; i < int(m_tables.size()); ++i)
+        QCOMPARE(cell(contents, XlsxCellName(2 + i, 4))["value"].toString(),
+                 m_tables[i].Name == "missing" ? QStringLiteral("*E:件数を取得できません") : QString());
+    QCOMPARE(result.Failures, QStringList{"missing: 件数を取得できません"});
     // A comment beginning with "=" stays the text it is.
     QCOMPARE(cell(contents, "C3")["type"].toString(), "s");
     QCOMPARE(cell(contents, "C3")["value"].toString(), "=SUM(1,2)");
@@ -357,6 +363,34 @@ void TestTableDefWorkbook::postgresRowCounts()
     QCOMPARE(cell(contents, "C3")["value"].toString(), "=1+1");
     pg.close();
     dbtest::pgDropDatabase(database);
+}
+
+// A structure that could not be read is reported and marked on its sheet and beside its contents row;
+// what was read still shows.
+void TestTableDefWorkbook::unreadableStructureIsMarked()
+{
+    TTableDefWorkbookJob job;
+    job.Tables = m_tables.mid(0, 4);
+    job.Reader = [this](const TTableListEntry &ArgTable) {
+        TTableDefInfo info = m_infos.value(ArgTable.Name);
+        if (ArgTable.Name == QLatin1String("Dept"))
+            info.Structure.Failure = QStringLiteral("表名抽出で原因不明のエラー発生");
+        return info;
+    };
+    TTableDefWorkbookResult result;
+    const QJsonObject book = write(job, m_dir.filePath("marked.xlsx"), &result);
+    QVERIFY(!book.isEmpty());
+    QCOMPARE(result.Failures, QStringList{"Dept: 表名抽出で原因不明のエラー発生"});
+    const QJsonObject contents = sheet(book, 0);
+    for (int i = 0; i < 4; ++i) {
+        const bool failed = job.Tables[i].Name == QLatin1String("Dept");
+        QCOMPARE(cell(contents, XlsxCellName(2 + i, 4))["value"].toString(),
+                 failed ? QStringLiteral("*E:表名抽出で原因不明のエラー発生") : QString());
+        QCOMPARE(cell(sheet(book, 1 + i), "A2")["value"].toString(),
+                 failed ? QStringLiteral("*E:表名抽出で原因不明のエラー発生") : QString());
+        QCOMPARE(cell(sheet(book, 1 + i), "B3")["value"].toString(), job.Tables[i].Name);
+    }
+    QCOMPARE(cell(contents, "D6")["value"].toInt(), 1);
 }
 
 // A workbook that cannot be written says why and leaves no file.
