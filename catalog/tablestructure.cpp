@@ -470,8 +470,15 @@ QHash<QString, TTableDefinition> ReadTableDefinitionsAtOnce(DbConnection &ArgCon
                   &indexField = field("INDEX_FIELD"), &keyPosition = field("KEY_POSITION");
     // Each table's key columns by their place in the key.
     QHash<QString, QMap<int, QString>> keys;
+    QString previous;
     for (query.first(); !query.eof(); query.next()) {
         const QString name = tableName.asString();
+        // A table's rows come together: once they are all read, its list gives back what it grew by.
+        if (name != previous) {
+            if (!previous.isEmpty())
+                tables[previous].Structure.Rows.squeeze();
+            previous = name;
+        }
         TTableDefinition &table = tables[name];
         QList<TStructureRow> &rows = table.Structure.Rows;
         if (table.Structure.KindText.isEmpty()) {
@@ -495,6 +502,8 @@ QHash<QString, TTableDefinition> ReadTableDefinitionsAtOnce(DbConnection &ArgCon
         if (!keyPosition.isNull())
             keys[name].insert(keyPosition.asString().toInt(), column.name);
     }
+    if (!previous.isEmpty())
+        tables[previous].Structure.Rows.squeeze();
     for (auto key = keys.cbegin(); key != keys.cend(); ++key)
         tables[key.key()].Indexes.KeyColumns = key.value().values();
     return tables;

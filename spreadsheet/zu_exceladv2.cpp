@@ -31,6 +31,13 @@ ZueWorkBook *openBook()
     return Zue_WorkBook && Zue_WorkBook->isOpen() ? Zue_WorkBook.get() : nullptr;
 }
 
+// The current sheet while it takes changes: not once it is written.
+ZueSheet *openSheet()
+{
+    ZueWorkBook *book = openBook();
+    return book && !book->current().written() ? &book->current() : nullptr;
+}
+
 bool insideSheet(int ArgRow, int ArgCol)
 {
     return ArgRow >= 0 && ArgRow < CnsZueMaxRows && ArgCol >= 0 && ArgCol < CnsZueMaxCols;
@@ -59,10 +66,9 @@ double dayFraction(QTime ArgTime)
 // Applies a style change to the rectangle of the current sheet.
 void restyle(int ArgStRow, int ArgStCol, int ArgEndRow, int ArgEndCol, const std::function<void(ZueStyle &)> &ArgChange)
 {
-    ZueWorkBook *book = openBook();
     const auto rect = ZueClipRect(ArgStRow, ArgStCol, ArgEndRow, ArgEndCol);
-    if (book && rect)
-        book->restyle(*rect, ArgChange);
+    if (openSheet() && rect)
+        Zue_WorkBook->restyle(*rect, ArgChange);
 }
 
 } // namespace
@@ -117,10 +123,7 @@ bool Zue_ChangeSheet(const QString &ArgSheet)
 bool Zue_SetSheetName(const QString &ArgSheet)
 {
     ZueWorkBook *book = openBook();
-    if (!book)
-        return false;
-    book->renameCurrent(ArgSheet);
-    return true;
+    return book && book->renameCurrent(ArgSheet);
 }
 
 bool Zue_MakeSheet(const QString &ArgSheet)
@@ -140,10 +143,10 @@ QString Zue_SheetName()
 
 bool Zue_SetCellsValue(int ArgRow, int ArgCol, const QVariant &ArgValue)
 {
-    ZueWorkBook *book = openBook();
-    if (!book || !insideSheet(ArgRow, ArgCol))
+    ZueSheet *open = openSheet();
+    if (!open || !insideSheet(ArgRow, ArgCol))
         return false;
-    ZueSheet &sheet = book->current();
+    ZueSheet &sheet = *open;
     std::optional<double> number;
     ZueKind kind = ZueKind::Number;
     switch (ArgValue.typeId()) {
@@ -199,10 +202,10 @@ bool Zue_SetCellsValue(int ArgRow, int ArgCol, const QVariant &ArgValue)
 
 bool Zue_SetCellsFormula(int ArgRow, int ArgCol, const QString &ArgFormula)
 {
-    ZueWorkBook *book = openBook();
-    if (!book || !insideSheet(ArgRow, ArgCol))
+    ZueSheet *sheet = openSheet();
+    if (!sheet || !insideSheet(ArgRow, ArgCol))
         return false;
-    book->current().setText(ArgRow, ArgCol, ArgFormula, ZueKind::Formula);
+    sheet->setText(ArgRow, ArgCol, ArgFormula, ZueKind::Formula);
     return true;
 }
 
@@ -226,9 +229,9 @@ bool Zue_SetCellsLink(int ArgRow, int ArgCol, const QString &ArgSheet, const QSt
 
 void Zue_SetColumnWidth(int ArgCol, int ArgMojiSu)
 {
-    ZueWorkBook *book = openBook();
-    if (book && insideSheet(0, ArgCol))
-        book->current().colWidths[ArgCol] = std::clamp(ArgMojiSu, CnsWidthMin, CnsWidthMax);
+    ZueSheet *sheet = openSheet();
+    if (sheet && insideSheet(0, ArgCol))
+        sheet->colWidths[ArgCol] = std::clamp(ArgMojiSu, CnsWidthMin, CnsWidthMax);
 }
 
 void Zue_SetFormat(int ArgStRow, int ArgStCol, int ArgEndRow, int ArgEndCol, const QString &ArgFormat)
@@ -264,20 +267,20 @@ void Zue_SetAlignment(int ArgStRow, int ArgStCol, int ArgEndRow, int ArgEndCol, 
 
 void Zue_SetSetMargin(int ArgLeft, int ArgRight, int ArgTop, int ArgBottom)
 {
-    if (ZueWorkBook *book = openBook())
-        book->current().margins = std::array<int, 4>{ArgLeft, ArgRight, ArgTop, ArgBottom};
+    if (ZueSheet *sheet = openSheet())
+        sheet->margins = std::array<int, 4>{ArgLeft, ArgRight, ArgTop, ArgBottom};
 }
 
 void Zue_SheetHeader(const QString &ArgLeft, const QString &ArgCenter, const QString &ArgRight)
 {
-    if (ZueWorkBook *book = openBook())
-        book->current().header = Zue_PageText(ArgLeft, ArgCenter, ArgRight);
+    if (ZueSheet *sheet = openSheet())
+        sheet->header = Zue_PageText(ArgLeft, ArgCenter, ArgRight);
 }
 
 void Zue_SheetFooter(const QString &ArgLeft, const QString &ArgCenter, const QString &ArgRight)
 {
-    if (ZueWorkBook *book = openBook())
-        book->current().footer = Zue_PageText(ArgLeft, ArgCenter, ArgRight);
+    if (ZueSheet *sheet = openSheet())
+        sheet->footer = Zue_PageText(ArgLeft, ArgCenter, ArgRight);
 }
 
 bool Zue_BookSave()
@@ -288,11 +291,29 @@ bool Zue_BookSave()
         return false;
     }
     QString reason;
-    const bool saved = ZueWriteXlsx(*book, reason);
+    const bool saved = book->save(reason);
     lastError = saved ? QString() : QStringLiteral("*E:ワークブックを保存できません。%1 (%2)").arg(book->fileName(), reason);
     book->discard();
     Zue_OpenFlg = false;
     return saved;
+}
+
+void Zue_WriteSheetsAsDone()
+{
+    if (ZueWorkBook *book = openBook())
+        book->writeSheetsAsDone();
+}
+
+bool Zue_SheetDone()
+{
+    ZueWorkBook *book = openBook();
+    if (!book)
+        return false;
+    QString reason;
+    if (book->sheetDone(reason))
+        return true;
+    lastError = QStringLiteral("*E:ワークブックを保存できません。%1 (%2)").arg(book->fileName(), reason);
+    return false;
 }
 
 const QString &Zue_LastError()

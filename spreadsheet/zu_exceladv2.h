@@ -86,6 +86,13 @@ void Zue_SetSetMargin(int ArgLeft, int ArgRight, int ArgTop, int ArgBottom);
 void Zue_SheetHeader(const QString &ArgLeft, const QString &ArgCenter, const QString &ArgRight);
 void Zue_SheetFooter(const QString &ArgLeft, const QString &ArgCenter, const QString &ArgRight);
 
+// For books of very many sheets, after Zue_BookCreate: from now on each sheet finished with
+// Zue_SheetDone goes to the file at once and lets go of its memory.
+void Zue_WriteSheetsAsDone();
+// The current sheet is finished: after Zue_WriteSheetsAsDone it is written now and takes no more
+// changes (writing to it gives false), and the sheets before it can no longer be renamed; otherwise
+// nothing happens. False, with the reason in Zue_LastError(), when the sheet cannot be written.
+bool Zue_SheetDone();
 // Writes the open book to Zue_FileName and closes it. False, with the reason in Zue_LastError(), when
 // no book is open or the file cannot be written; an existing file of that name is then left as it was.
 bool Zue_BookSave();

@@ -131,3 +131,14 @@ void ZueSheet::restyle(const ZueRect &ArgRect, const std::function<std::uint32_t
                            [](const ZueCell &a, const ZueCell &b) { return a.key() < b.key(); });
     }
 }
+
+void ZueSheet::setWritten()
+{
+    m_written = true;
+    std::vector<ZueCell>().swap(m_cells);
+    std::string().swap(m_texts);
+    colWidths.clear();
+    margins.reset();
+    header.clear();
+    footer.clear();
+}

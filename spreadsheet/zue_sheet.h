@@ -57,6 +57,9 @@ public:
     void restyle(const ZueRect &ArgRect, const std::function<std::uint32_t(std::uint32_t)> &ArgRestyle);
 
     const std::vector<ZueCell> &cells() const { return m_cells; }
+    // Once the sheet is in the file: its cells and settings are let go and it takes no more changes.
+    bool written() const { return m_written; }
+    void setWritten();
     const char *text(const ZueCell &ArgCell) const { return m_texts.data() + ArgCell.payload; }
 
     std::map<int, int> colWidths;             // column -> width in characters
@@ -69,4 +72,5 @@ private:
 
     std::vector<ZueCell> m_cells;  // sorted by row, then column
     std::string m_texts;           // NUL-terminated UTF-8 texts, one after another
+    bool m_written = false;
 };

@@ -1,17 +1,26 @@
 #pragma once
 // The workbook kept in memory until it is saved: sheets in page order, the current sheet, the
-// styles that cells share and the default font. Sheets can be renamed and revisited freely; the
-// file is written in one pass at the end (ZueWriteXlsx).
+// styles that cells share and the default font. Sheets can be renamed and revisited freely, and the
+// file is written in one pass at the end; a book of very many sheets can instead write each sheet as
+// it is finished (writeSheetsAsDone), so that its memory does not grow with its sheets.
 #include "spreadsheet/zue_sheet.h"
 #include "spreadsheet/zue_style.h"
 
 #include <QString>
 #include <QStringList>
 #include <functional>
+#include <memory>
 #include <vector>
+
+class ZueXlsxFile;
 
 class ZueWorkBook {
 public:
+    ZueWorkBook();
+    ~ZueWorkBook();
+    ZueWorkBook(const ZueWorkBook &) = delete;
+    ZueWorkBook &operator=(const ZueWorkBook &) = delete;
+
     // Starts a new book of one sheet named "Sheet1" for the file; an earlier book is dropped.
     void create(const QString &ArgFileName, const QString &ArgFontName, double ArgFontSize);
     // Drops the book without writing it.
@@ -27,8 +36,9 @@ public:
     ZueSheet &current() { return m_sheets[size_t(m_current)]; }
     void select(int ArgIndex) { m_current = ArgIndex; }
 
-    // Renames the current sheet; the file carries a valid name unique in the book.
-    void renameCurrent(const QString &ArgName);
+    // Renames the current sheet; the file carries a valid name unique in the book. False for a sheet
+    // already in the file.
+    bool renameCurrent(const QString &ArgName);
     // Adds a sheet at the end and makes it current.
     void addSheet(const QString &ArgName);
     // The first sheet asked for under the name ArgName, else the first that carries it; -1 for none.
@@ -42,8 +52,17 @@ public:
     ZueStyleTable &styles() { return m_styles; }
     const ZueStyleTable &styles() const { return m_styles; }
 
+    // From now on sheetDone writes the current sheet to the file at once.
+    void writeSheetsAsDone();
+    // After writeSheetsAsDone: the current sheet is finished. It is written now, its memory let go, and
+    // it takes no more changes; the sheets before it keep their names from now on. Otherwise nothing.
+    bool sheetDone(QString &ArgError);
+    // Writes the sheets not yet written and puts the file in place of the target.
+    bool save(QString &ArgError);
+
 private:
     QStringList namesBut(int ArgIndex) const;
+    bool addSheetsTo(int ArgIndex, QString &ArgError);
 
     bool m_open = false;
     QString m_fileName;
@@ -52,9 +71,6 @@ private:
     std::vector<ZueSheet> m_sheets;
     int m_current = 0;
     ZueStyleTable m_styles;
+    // The file, from the first sheet written (or the save) on.
+    std::unique_ptr<ZueXlsxFile> m_file;
 };
-
-// Writes the book to its file: first to a file beside it, which then replaces the target, so that a
-// failed write never leaves a broken workbook under the target's name. False with the reason in
-// ArgError when anything fails.
-bool ZueWriteXlsx(const ZueWorkBook &ArgBook, QString &ArgError);

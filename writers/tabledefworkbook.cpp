@@ -228,6 +228,8 @@ TTableDefWorkbookResult WriteTableDefWorkbook(const TTableDefWorkbookJob &ArgJob
 
     int page = 0;
     if (!ArgJob.Tandoku) {
+        // A whole database's tables: each sheet goes to the file as soon as it is written.
+        Zue_WriteSheetsAsDone();
         Zue_ChangeOrMakeSheet(page++, CnsContentsSheet);
         pageSetup(footerLeft, stamp);
         writeContentsHead();
@@ -256,6 +258,10 @@ TTableDefWorkbookResult WriteTableDefWorkbook(const TTableDefWorkbookJob &ArgJob
         sheets[i] = Zue_SheetName();
         pageSetup(footerLeft, stamp);
         writeTableSheet(table, info, ArgJob.Tandoku);
+        if (!Zue_SheetDone()) {
+            result.SaveError = Zue_LastError();
+            return result;
+        }
         ++result.TableSheets;
         if (ArgJob.Aborted && ArgJob.Aborted()) {
             result.Aborted = true;

@@ -78,6 +78,8 @@ private slots:
     void manySheets();
     void textsTheXmlCannotHold_data();
     void textsTheXmlCannotHold();
+    void sheetsWrittenAsDone();
+    void sheetsWrittenAsDoneDropped();
 
 private:
     QJsonObject cell(int ArgSheet, const QString &ArgName) const;
@@ -463,6 +465,77 @@ void TestZueWorkbook::textsTheXmlCannotHold()
     QCOMPARE(sheet["cells"]["A1"]["value"].toString(), escaped);
     QCOMPARE(sheet["rawFooter"].toString(), "&L" + escaped);
     QCOMPARE(sheet["cells"]["A2"]["value"].toString(), QStringLiteral("=HYPERLINK(\"#'%1'!A1\",\"a_xFFFE_b_xFFFF_c\")").arg(name));
+}
+
+// A book whose sheets go to the file as they are finished: the finished ones take no more changes,
+// the contents sheet before them keeps its name but is still filled at the end, and the file reads
+// as if it had been written at once.
+void TestZueWorkbook::sheetsWrittenAsDone()
+{
+    QTemporaryDir dir;
+    Zue_FileName = dir.filePath("done.xlsx");
+    Zue_Open(nullptr);
+    Zue_BookCreate();
+    Zue_WriteSheetsAsDone();
+    QVERIFY(Zue_ChangeOrMakeSheet(0, "表名一覧"));
+    Zue_SetCellsValue(0, 0, "Ledgrin");
+    const QStringList tables{"EMP/DEPT", "O'Brien \"q\"", "emp/dept"};
+    for (int i = 0; i < tables.size(); ++i) {
+        QVERIFY(Zue_ChangeOrMakeSheet(i + 1, tables[i]));
+        QVERIFY(Zue_SetCellsLink(0, 0, "表名一覧", "back"));
+        Zue_SetCellsValue(1, 0, i);
+        Zue_SetCellsValue(1, 1, QDate(2024, 2, 29));
+        Zue_SetColumnWidth(1, 12);
+        Zue_SetLineX(1, 0, 1, 1, lsNormal);
+        Zue_SheetFooter(CnsFont + "left", "", "");
+        QVERIFY(Zue_SheetDone());
+        QVERIFY(!Zue_SetCellsValue(2, 0, "after done"));
+    }
+    QVERIFY(!Zue_ChangeOrMakeSheet(0, "renamed"));
+    QVERIFY(Zue_ChangeSheet("EMP/DEPT"));
+    QVERIFY(!Zue_SetCellsValue(2, 0, "after done"));
+    QVERIFY(Zue_ChangeSheet("表名一覧"));
+    for (int i = 0; i < tables.size(); ++i)
+        QVERIFY(Zue_SetCellsLink(1 + i, 1, tables[i], tables[i]));
+    Zue_SetLineX(1, 0, tables.size(), 1, lsNormal);
+    QVERIFY2(Zue_BookSave(), qPrintable(Zue_LastError()));
+    Zue_Close();
+
+    const QJsonObject book = ReadWorkbook(Zue_FileName);
+    const QJsonArray sheets = book["sheets"].toArray();
+    QCOMPARE(sheets.size(), 4);
+    QCOMPARE(sheets[0]["name"], "表名一覧");
+    QCOMPARE(sheets[0]["cells"]["A1"]["value"], "Ledgrin");
+    QCOMPARE(sheets[0]["cells"]["B2"]["value"], "=HYPERLINK(\"#'EMP_DEPT'!A1\",\"EMP/DEPT\")");
+    QCOMPARE(sheets[0]["cells"]["B4"]["value"], "=HYPERLINK(\"#'emp_dept (2)'!A1\",\"emp/dept\")");
+    const QJsonArray thin{"thin", "thin", "thin", "thin"};
+    QCOMPARE(sheets[0]["cells"]["A2"]["border"].toArray(), thin);
+    for (int i = 0; i < tables.size(); ++i) {
+        const QJsonValue sheet = sheets[i + 1];
+        QCOMPARE(sheet["cells"]["A1"]["value"], "=HYPERLINK(\"#'表名一覧'!A1\",\"back\")");
+        QCOMPARE(sheet["cells"]["A2"]["value"], i);
+        QCOMPARE(sheet["cells"]["B2"]["value"], "2024-02-29T00:00:00");
+        QCOMPARE(sheet["cells"]["B2"]["border"].toArray(), thin);
+        QVERIFY(!sheet["cells"].toObject().contains("A3"));
+        QVERIFY(widthIs(sheet["widths"]["B"], 12));
+        QCOMPARE(sheet["footer"]["left"]["text"], "left");
+    }
+    QCOMPARE(sheets[3]["name"], "emp_dept (2)");
+}
+
+// A book dropped after some of its sheets went out leaves no file behind.
+void TestZueWorkbook::sheetsWrittenAsDoneDropped()
+{
+    QTemporaryDir dir;
+    Zue_FileName = dir.filePath("dropped.xlsx");
+    Zue_Open(nullptr);
+    Zue_BookCreate();
+    Zue_WriteSheetsAsDone();
+    Zue_SetCellsValue(0, 0, "first");
+    QVERIFY(Zue_SheetDone());
+    QVERIFY(Zue_MakeSheet("second"));
+    Zue_Close();
+    QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList());
 }
 
 QTEST_GUILESS_MAIN(TestZueWorkbook)
