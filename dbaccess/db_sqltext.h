@@ -15,8 +15,9 @@ struct DbSqlPiece {
 };
 
 struct DbSqlCode {
-    // The text with every quoted literal or name ('...', "...", $tag$...$tag$, quotes included)
-    // masked as '#' (E'...' with its backslash escapes) and every comment (-- to the line's end, /* */) as blanks; as long as the text.
+    // The text with every quoted literal or name ('...', E'...' with its backslash escapes, "...",
+    // $tag$...$tag$, quotes included) masked as '#' and every comment (-- to the line's end, /* */)
+    // as blanks; as long as the text.
     QString Code;
     // The text ends inside a single-quoted literal: its quotes do not pair up.
     bool OpenQuote = false;
