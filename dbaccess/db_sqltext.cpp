@@ -27,7 +27,9 @@ DbSqlCode DbScanSql(const QString &ArgSql)
     scan.Code = ArgSql;
     QString &code = scan.Code;
     const qsizetype n = ArgSql.size();
-    auto mask = [&code](qsizetype from, qsizetype to, QChar with) {
+    auto mask = [&code, &scan](DbSqlPiece::Kind kind, qsizetype from, qsizetype to, bool open) {
+        scan.Pieces.append({kind, from, to - from, open});
+        const QChar with = kind == DbSqlPiece::Comment ? QLatin1Char(' ') : QLatin1Char('#');
         for (qsizetype i = from; i < to; ++i) {
             // Line breaks stay, so that the masked text keeps its lines.
             if (code[i] != QLatin1Char('\n'))
@@ -40,12 +42,31 @@ DbSqlCode DbScanSql(const QString &ArgSql)
         if (c == QLatin1Char('-') && i + 1 < n && ArgSql[i + 1] == QLatin1Char('-')) {
             qsizetype end = ArgSql.indexOf(QLatin1Char('\n'), i);
             end = end < 0 ? n : end;
-            mask(i, end, QLatin1Char(' '));
+            mask(DbSqlPiece::Comment, i, end, false);
             i = end;
         } else if (c == QLatin1Char('/') && i + 1 < n && ArgSql[i + 1] == QLatin1Char('*')) {
-            qsizetype end = ArgSql.indexOf(QLatin1String("*/"), i + 2);
-            end = end < 0 ? n : end + 2;
-            mask(i, end, QLatin1Char(' '));
+            const qsizetype close = ArgSql.indexOf(QLatin1String("*/"), i + 2);
+            const qsizetype end = close < 0 ? n : close + 2;
+            mask(DbSqlPiece::Comment, i, end, close < 0);
+            i = end;
+        } else if ((c == QLatin1Char('E') || c == QLatin1Char('e')) && i + 1 < n && ArgSql[i + 1] == QLatin1Char('\'')
+                   && (i == 0 || !isWordChar(ArgSql[i - 1]))) {
+            // An escape string: a backslash keeps the next character, so \' does not end it.
+            qsizetype end = i + 2;
+            while (end < n) {
+                if (ArgSql[end] == QLatin1Char('\\'))
+                    end += 2;
+                else if (ArgSql[end] == QLatin1Char('\'') && end + 1 < n && ArgSql[end + 1] == QLatin1Char('\''))
+                    end += 2;
+                else if (ArgSql[end] == QLatin1Char('\''))
+                    break;
+                else
+                    ++end;
+            }
+            const bool open = end >= n;
+            scan.OpenQuote = scan.OpenQuote || open;
+            end = open ? n : end + 1;
+            mask(DbSqlPiece::Literal, i, end, open);
             i = end;
         } else if (c == QLatin1Char('\'') || c == QLatin1Char('"')) {
             // A doubled quote inside stands for one and does not end the quote.
@@ -56,18 +77,19 @@ DbSqlCode DbScanSql(const QString &ArgSql)
                     break;
                 end += 2;
             }
-            if (end < 0) {
+            const bool open = end < 0;
+            if (open) {
                 scan.OpenQuote = scan.OpenQuote || c == QLatin1Char('\'');
                 end = n;
             } else {
                 ++end;
             }
-            mask(i, end, QLatin1Char('#'));
+            mask(c == QLatin1Char('"') ? DbSqlPiece::QuotedName : DbSqlPiece::Literal, i, end, open);
             i = end;
         } else if (const qsizetype tagLength = c == QLatin1Char('$') ? dollarTag(ArgSql, i) : 0) {
             const qsizetype close = ArgSql.indexOf(QStringView(ArgSql).mid(i, tagLength), i + tagLength);
             const qsizetype end = close < 0 ? n : close + tagLength;
-            mask(i, end, QLatin1Char('#'));
+            mask(DbSqlPiece::DollarBody, i, end, close < 0);
             i = end;
         } else {
             ++i;

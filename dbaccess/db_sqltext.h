@@ -4,12 +4,25 @@
 #include <QString>
 #include <QStringList>
 
+// One quoted or commented stretch of a scanned text.
+struct DbSqlPiece {
+    enum Kind { Comment, Literal, QuotedName, DollarBody };
+    Kind Type = Comment;
+    qsizetype Start = 0;
+    qsizetype Length = 0;
+    // The text ends before the stretch closes.
+    bool Open = false;
+};
+
 struct DbSqlCode {
-    // The text with every quoted literal or name ('...', "...", $tag$...$tag$, quotes included)
-    // masked as '#' and every comment (-- to the line's end, /* */) as blanks; as long as the text.
+    // The text with every quoted literal or name ('...', E'...' with its backslash escapes, "...",
+    // $tag$...$tag$, quotes included) masked as '#' and every comment (-- to the line's end, /* */)
+    // as blanks; as long as the text.
     QString Code;
     // The text ends inside a single-quoted literal: its quotes do not pair up.
     bool OpenQuote = false;
+    // The quoted and commented stretches, in order.
+    QList<DbSqlPiece> Pieces;
 };
 
 DbSqlCode DbScanSql(const QString &ArgSql);

@@ -9,6 +9,7 @@
 #include "grid/dbgrid.h"
 #include "workbench/kihontouroku.h"
 #include "workbench/memotext.h"
+#include "workbench/sqlhighlighter.h"
 
 #include <QAction>
 #include <QApplication>
@@ -121,6 +122,7 @@ void TFormMemo::BuildControls()
     RichEdit1 = NewEditor(left, QStringLiteral("RichEdit1"));
     // Tab moves on instead of typing a control character into the statement.
     RichEdit1->setTabChangesFocus(true);
+    new TSqlHighlighter(RichEdit1, true); // owned by the editor's document
     MemoRet = NewEditor(left, QStringLiteral("MemoRet"));
     MemoRet->setReadOnly(true);
     left->setStretchFactor(0, 4);
@@ -369,6 +371,7 @@ QWidget *TFormMemo::BuildBSide()
     // The result grid lies over the B side's memo while it is shown.
     FBStack = new QStackedWidget(side);
     Memo1B = NewEditor(FBStack, QStringLiteral("Memo1B"));
+    new TSqlHighlighter(Memo1B, true); // owned by the editor's document
     FBStack->addWidget(Memo1B);
     DBGrid1 = new TDBGrid(FBStack);
     DBGrid1->setObjectName(QStringLiteral("DBGrid1"));

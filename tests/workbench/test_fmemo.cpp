@@ -11,6 +11,9 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QTextBlock>
+#include <QTextCursor>
+#include <QTextLayout>
 #include <QToolButton>
 #include <QtTest>
 #include <memory>
@@ -161,6 +164,31 @@ private slots:
         QCOMPARE(again.RichEdit1->toPlainText(), QStringLiteral("SELECT *\nFROM 社員"));
         QCOMPARE(again.StoredPages[10]->toPlainText(), QStringLiteral("ten"));
         QCOMPARE(again.NumEditFontSize->Text(), QStringLiteral("12"));
+    }
+
+    // Both sides colour SQL, and a comment opened on one line colours the next until it closes.
+    void bothSidesColourSql_data()
+    {
+        QTest::addColumn<QString>("editor");
+        QTest::newRow("statement page") << "RichEdit1";
+        QTest::newRow("B side") << "Memo1B";
+    }
+
+    void bothSidesColourSql()
+    {
+        QFETCH(QString, editor);
+        auto *page = memo->findChild<QPlainTextEdit *>(editor);
+        page->setPlainText(QStringLiteral("SELECT 1 /* open\nSELECT 2\n*/ SELECT 3"));
+        auto boldAt = [page](int line) {
+            const QList<QTextLayout::FormatRange> ranges = page->document()->findBlockByNumber(line).layout()->formats();
+            return !ranges.isEmpty() && ranges.first().start == 0 && ranges.first().format.fontWeight() == QFont::Bold;
+        };
+        QVERIFY(boldAt(0));
+        QVERIFY(!boldAt(1));
+        QTextCursor cursor(page->document()->findBlockByNumber(0));
+        cursor.movePosition(QTextCursor::EndOfBlock);
+        cursor.insertText(QStringLiteral(" */"));
+        QVERIFY(boldAt(1));
     }
 
     void historyKeepsTenDistinctStatements()

@@ -28,6 +28,9 @@ private slots:
             << QStringList{"insert into t values ('a;b')", "update t set a = 1"};
         QTest::newRow("; in a quoted name and a comment")
             << QStringList{"select \"a;b\" from t -- one; two", ";"} << QStringList{"select \"a;b\" from t -- one; two"};
+        QTest::newRow("escape string with a backslashed quote and ;")
+            << QStringList{"insert into t values (E'it\\'s; ok');", "else'x'; select 2"}
+            << QStringList{"insert into t values (E'it\\'s; ok')", "else'x'", "select 2"};
         QTest::newRow("comment after the last statement")
             << QStringList{"select 1; -- done; really"} << QStringList{"select 1"};
         QTest::newRow("dollar-quoted body")
