@@ -118,8 +118,9 @@ private slots:
             << QStringList{"x9", "q7"};
         QTest::newRow("quote left open before the password")
             << "Provider=SQLite;User ID='u;Password=zz9;Data Source=a.db" << "" << QStringList{"zz9"};
-        QTest::newRow("password that looks encrypted") << "Provider=SQLite;Password=ENC1:abcd" << "ENC1:abcd"
-                                                       << QStringList{"abcd"};
+        // Letters that no hex text of the stored form can hold by chance.
+        QTest::newRow("password that looks encrypted") << "Provider=SQLite;Password=ENC1:wxyz" << "ENC1:wxyz"
+                                                       << QStringList{"wxyz"};
         QTest::newRow("database password beside the login one")
             << "Provider=Microsoft.Jet.OLEDB.4.0;Jet OLEDB:Database Password=jj7;Password=kk8" << "kk8"
             << QStringList{"jj7", "kk8"};
