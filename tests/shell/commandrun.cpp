@@ -1,5 +1,7 @@
 #include "commandrun.h"
 
+#include <QDir>
+#include <QFile>
 #include <QProcess>
 
 CommandRun RunLedgrin(const QStringList &ArgArgs, const QString &ArgConfig, const QString &ArgWork,
@@ -27,4 +29,28 @@ CommandRun RunLedgrin(const QStringList &ArgArgs, const QString &ArgConfig, cons
     result.out = QString::fromUtf8(process.readAllStandardOutput());
     result.err = QString::fromUtf8(process.readAllStandardError());
     return result;
+}
+
+bool PasswordSourceEnv(const QString &ArgSource, const QString &ArgHome, const QString &ArgPassword,
+                       QHash<QString, QString> &ArgEnv)
+{
+    ArgEnv = {{"HOME", ArgHome}, {"PGPASSWORD", ""}, {"PGPASSFILE", ""}, {"PGSERVICE", ""}, {"PGSERVICEFILE", ""}};
+    const auto writeFile = [](const QString &ArgPath, const QByteArray &ArgBytes) {
+        QFile file(ArgPath);
+        return file.open(QIODevice::WriteOnly) && file.write(ArgBytes) == ArgBytes.size()
+            && file.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+    };
+    if (!QDir().mkpath(ArgHome))
+        return false;
+    if (ArgSource == QLatin1String("PGPASSWORD")) {
+        ArgEnv["PGPASSWORD"] = ArgPassword;
+    } else if (ArgSource == QLatin1String("pgpass")) {
+        return writeFile(ArgHome + QStringLiteral("/.pgpass"), "*:*:*:*:" + ArgPassword.toUtf8() + '\n');
+    } else if (ArgSource == QLatin1String("service")) {
+        const QString file = ArgHome + QStringLiteral("/pg_service.conf");
+        ArgEnv["PGSERVICEFILE"] = file;
+        ArgEnv["PGSERVICE"] = QStringLiteral("ledgrin");
+        return writeFile(file, "[ledgrin]\npassword=" + ArgPassword.toUtf8() + '\n');
+    }
+    return true;
 }

@@ -15,3 +15,9 @@ struct CommandRun {
 // the variables of ArgEnv set on top (an empty value unsets one).
 CommandRun RunLedgrin(const QStringList &ArgArgs, const QString &ArgConfig, const QString &ArgWork,
                       const QHash<QString, QString> &ArgEnv = {});
+
+// The environment of an account whose password comes only from libpq's own source ArgSource
+// ("PGPASSWORD", "pgpass" for ~/.pgpass, "service" for a service file; anything else: none) with
+// its home ArgHome made there; the files are the owner's alone. False when a file cannot be written.
+bool PasswordSourceEnv(const QString &ArgSource, const QString &ArgHome, const QString &ArgPassword,
+                       QHash<QString, QString> &ArgEnv);

@@ -230,25 +230,8 @@ private slots:
         const QString password = qEnvironmentVariable("LEDGRIN_PG_PASSWORD");
         const QString ddl = QStringLiteral("CREATE TABLE a(x int);");
         QStringList strings = makePair(QStringLiteral("postgres"), ddl, ddl);
-        const QString home = m_dir.filePath(QStringLiteral("home %1").arg(++m_count));
-        QVERIFY(QDir().mkpath(home));
-        QHash<QString, QString> env{{"HOME", home}, {"PGPASSWORD", ""}, {"PGPASSFILE", ""}, {"PGSERVICE", ""},
-                                    {"PGSERVICEFILE", ""}};
-        auto writeFile = [](const QString &ArgPath, const QByteArray &ArgBytes) {
-            QFile file(ArgPath);
-            return file.open(QIODevice::WriteOnly) && file.write(ArgBytes) == ArgBytes.size()
-                && file.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
-        };
-        if (source == QLatin1String("PGPASSWORD")) {
-            env["PGPASSWORD"] = password;
-        } else if (source == QLatin1String("pgpass")) {
-            QVERIFY(writeFile(home + QStringLiteral("/.pgpass"), "*:*:*:*:" + password.toUtf8() + '\n'));
-        } else if (source == QLatin1String("service")) {
-            const QString file = home + QStringLiteral("/pg_service.conf");
-            QVERIFY(writeFile(file, "[ledgrin]\npassword=" + password.toUtf8() + '\n'));
-            env["PGSERVICEFILE"] = file;
-            env["PGSERVICE"] = QStringLiteral("ledgrin");
-        }
+        QHash<QString, QString> env;
+        QVERIFY(PasswordSourceEnv(source, m_dir.filePath(QStringLiteral("home %1").arg(++m_count)), password, env));
         QString cpi;
         if (source == QLatin1String("other key")) {
             SetSecretKeyFile(m_dir.filePath(QStringLiteral("other user/secret.key")));

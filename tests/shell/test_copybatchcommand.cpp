@@ -44,12 +44,6 @@ QString rows(const QString &ArgConnect, const QString &ArgSql)
     return lines.join(QLatin1Char(';'));
 }
 
-bool writeFile(const QString &ArgPath, const QByteArray &ArgBytes)
-{
-    QFile file(ArgPath);
-    return file.open(QIODevice::WriteOnly) && file.write(ArgBytes) == ArgBytes.size();
-}
-
 // A mapping line's nine items: destination column, source column, fixed value.
 QStringList mapped(const QString &ArgDest, const QString &ArgSource, const QString &ArgValue = QString())
 {
@@ -247,22 +241,9 @@ private slots:
         QFETCH(QString, source);
         QFETCH(int, status);
         const QString password = qEnvironmentVariable("LEDGRIN_PG_PASSWORD");
-        const QString home = m_dir.filePath(QStringLiteral("home %1").arg(++m_count));
-        QVERIFY(QDir().mkpath(home));
-        QHash<QString, QString> env{{"HOME", home}, {"PGPASSWORD", ""}, {"PGPASSFILE", ""}, {"PGSERVICE", ""},
-                                    {"PGSERVICEFILE", ""}};
+        QHash<QString, QString> env;
+        QVERIFY(PasswordSourceEnv(source, m_dir.filePath(QStringLiteral("home %1").arg(++m_count)), password, env));
         QString connect = QString(m_pg).remove(QStringLiteral(";Password=") + password);
-        if (source == QLatin1String("PGPASSWORD")) {
-            env["PGPASSWORD"] = password;
-        } else if (source == QLatin1String("pgpass")) {
-            QVERIFY(writeFile(home + QStringLiteral("/.pgpass"), "*:*:*:*:" + password.toUtf8() + '\n'));
-            QVERIFY(QFile::setPermissions(home + QStringLiteral("/.pgpass"), QFileDevice::ReadOwner | QFileDevice::WriteOwner));
-        } else if (source == QLatin1String("service")) {
-            const QString file = home + QStringLiteral("/pg_service.conf");
-            QVERIFY(writeFile(file, "[ledgrin]\npassword=" + password.toUtf8() + '\n'));
-            env["PGSERVICEFILE"] = file;
-            env["PGSERVICE"] = QStringLiteral("ledgrin");
-        }
         if (source == QLatin1String("other key")) {
             SetSecretKeyFile(m_dir.filePath(QStringLiteral("other user/secret.key")));
             connect = m_pg;
